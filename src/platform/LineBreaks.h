@@ -37,4 +37,41 @@ inline const char *nextLine(const char *p, const char *end)
     return *brk == '\r' && brk + 1 < end && brk[1] == '\n' ? brk + 2 : brk + 1;
 }
 
+// The lines that begin in [from, to), `to` being a line's start: the breaks
+// there, a CR LF counted once. The byte at `to` is read, so it must be one of
+// the text's or the NUL after it.
+inline long countLines(const char *from, const char *to)
+{
+    long n = 0;
+    const char *p = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    // Sixteen counts of a byte each, added up before any can overflow.
+    const auto total = [&](__m128i counts) {
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        return long(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    };
+    __m128i counts = zero;
+    int blocks = 0;
+    for (; to - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
+        // An LF, or a CR that no LF follows: all ones, that is -1, each.
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr)));
+        counts = _mm_sub_epi8(counts, breaks);
+        if (++blocks == 255) {
+            n += total(counts);
+            counts = zero;
+            blocks = 0;
+        }
+    }
+    n += total(counts);
+#endif
+    for (; p < to; ++p)
+        n += (*p == '\n') + ((*p == '\r') & (p[1] != '\n'));
+    return n;
+}
+
 } // namespace vocab::LineBreaks

@@ -12,6 +12,8 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace vocab {
 
@@ -151,9 +153,9 @@ QByteArray ListFile::encode(const QStringList &lines)
 
 namespace {
 
-void openForReading(QFile &file)
+void openForReading(QFile &file, QIODevice::OpenMode mode = QIODevice::ReadOnly)
 {
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(mode))
         throw FileError(QStringLiteral("Не удаётся открыть файл \"%1\": %2").arg(file.fileName(), FileErrorCause(file)),
                         file.fileName());
 }
@@ -201,12 +203,131 @@ QStringList ListFile::decodeLines(const QByteArray &bytes, qsizetype first, qsiz
     return splitLines(decodeBody(mark.encoding, start, p - start));
 }
 
+namespace {
+
+bool isBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// The run of lines equal to a key, in UTF-8 text that may come a piece at a
+// time: each look is given all of the text so far. Lines are told apart as
+// everywhere in these files (CR LF, lone CR, lone LF; a final break adds no
+// line). The key is looked for as bytes, and only where it is found is the
+// line around it looked at: a headword file holds many thousands of lines,
+// and only the key's own need comparing. The key is never empty and holds no
+// break, so a line equal to it is never empty and wherever it is found, it
+// lies within one line.
+class LineRunScanner {
+public:
+    LineRunScanner(QByteArrayView key, qsizetype start) : m_key(key), m_pos(start), m_searchFrom(start) {}
+
+    // Looks at the lines of text[0, size) not looked at yet that are whole;
+    // true once the run is known.
+    bool look(const char *text, qsizetype size, bool atEnd)
+    {
+        const qsizetype limit = atEnd ? size : wholeLinesEnd(text, size);
+        if (m_run.first < 0 && !findFirst(text, size, limit, atEnd))
+            return atEnd;
+        // The run goes on while the lines equal the key.
+        while (m_pos < limit) {
+            const qsizetype brk = LineBreaks::find(text + m_pos, text + limit) - text;
+            if (brk - m_pos != m_key.size() || std::memcmp(text + m_pos, m_key.data(), std::size_t(m_key.size())) != 0)
+                return true;
+            ++m_run.count;
+            m_pos = brk == size ? size : text[brk] == '\r' && brk + 1 < size && text[brk + 1] == '\n' ? brk + 2 : brk + 1;
+        }
+        return atEnd;
+    }
+
+    ListFile::LineRun run() const { return m_run; }
+
+private:
+    // Just after the last break of text[m_pos, size) whose length is known:
+    // a CR at the very end may be the first half of a CR LF.
+    qsizetype wholeLinesEnd(const char *text, qsizetype size) const
+    {
+        qsizetype i = size;
+        if (i > m_pos && text[i - 1] == '\r')
+            --i;
+        while (i > m_pos && !isBreak(text[i - 1]))
+            --i;
+        return i;
+    }
+
+    // The lines that begin in text[from, to), `to` being a line's start. A
+    // NUL follows the text's last byte.
+    static qsizetype lineStarts(const char *text, qsizetype from, qsizetype to)
+    {
+        return LineBreaks::countLines(text + from, text + to);
+    }
+
+    // Looks for the first line equal to the key among the whole lines before
+    // `limit`; the lines passed are counted only as far as it.
+    bool findFirst(const char *text, qsizetype size, qsizetype limit, bool atEnd)
+    {
+        for (;;) {
+            // The C library's search, which does not stop at every byte
+            // equal to the key's first: in Cyrillic UTF-8 that is every
+            // other byte.
+            const void *found = m_searchFrom < limit ? memmem(text + m_searchFrom, std::size_t(limit - m_searchFrom), m_key.data(),
+                                                            std::size_t(m_key.size()))
+                                                     : nullptr;
+            if (!found) {
+                // Nothing found can begin before `limit`: a key found there
+                // would reach over the break just before it.
+                m_index += lineStarts(text, m_pos, limit);
+                m_pos = m_searchFrom = limit;
+                return false;
+            }
+            const qsizetype at = static_cast<const char *>(found) - text;
+            const qsizetype after = at + m_key.size();
+            const bool lineStart = at == m_pos || isBreak(text[at - 1]);
+            const bool lineEnd = after < size ? isBreak(text[after]) : atEnd;
+            if (lineStart && lineEnd) {
+                m_index += lineStarts(text, m_pos, at);
+                m_pos = at;
+                m_run.first = m_index;
+                return true;
+            }
+            m_searchFrom = at + 1;
+        }
+    }
+
+    QByteArrayView m_key;
+    qsizetype m_pos;        // the start of the first line not counted yet
+    qsizetype m_index = 0;  // the number of m_pos's line
+    qsizetype m_searchFrom; // where the key is looked for next
+    ListFile::LineRun m_run;
+};
+
+// Whether the lines can be compared as UTF-8 bytes with `key`, the wanted
+// line in UTF-8. In UTF-8 two lines are equal exactly when their bytes are,
+// so the file need not be decoded; a broken sequence reads as U+FFFD, which
+// a word holding that character has to be compared with.
+bool comparedAsBytes(ListFile::Encoding encoding, QStringView wanted, const QByteArray &key)
+{
+    return encoding == ListFile::Encoding::Utf8 && wanted.isValidUtf16() && !wanted.contains(QChar::ReplacementCharacter)
+        && !key.isEmpty() && !key.contains('\r') && !key.contains('\n');
+}
+
+} // namespace
+
 ListFile::LineRun ListFile::findLineRun(const QByteArray &bytes, QStringView wanted)
 {
+    const Mark mark = markOf(bytes.constData(), bytes.size());
+    const QByteArray key = wanted.toUtf8();
+    if (comparedAsBytes(mark.encoding, wanted, key)) {
+        LineRunScanner scanner(key, mark.size);
+        scanner.look(bytes.constData(), bytes.size(), true);
+        return scanner.run();
+    }
+    // Otherwise the lines are compared where they stand in the text; a
+    // string for each would cost more than the search.
     LineRun run;
     qsizetype index = 0;
-    const auto count = [&](bool equal) {
-        if (equal) {
+    forEachLine(decodeText(bytes), [&](QStringView line) {
+        if (line == wanted) {
             if (run.first < 0)
                 run.first = index;
             ++run.count;
@@ -215,35 +336,46 @@ ListFile::LineRun ListFile::findLineRun(const QByteArray &bytes, QStringView wan
         }
         ++index;
         return true;
-    };
-    const Mark mark = markOf(bytes.constData(), bytes.size());
-    // In UTF-8 two lines are equal exactly when their bytes are, so the file
-    // need not be decoded; a broken sequence reads as U+FFFD, which a word
-    // holding that character has to be compared with.
-    if (mark.encoding == Encoding::Utf8 && wanted.isValidUtf16() && !wanted.contains(QChar::ReplacementCharacter)) {
-        const QByteArray key = wanted.toUtf8();
-        const char *end = bytes.constData() + bytes.size();
-        for (const char *p = bytes.constData() + mark.size; p < end;) {
-            const char *brk = LineBreaks::find(p, end);
-            if (!count(brk - p == key.size() && std::memcmp(p, key.constData(), std::size_t(key.size())) == 0))
-                break;
-            p = brk == end ? end : *brk == '\r' && brk + 1 < end && brk[1] == '\n' ? brk + 2 : brk + 1;
-        }
-        return run;
-    }
-    // Otherwise the lines are compared where they stand in the text; a
-    // string for each would cost more than the search.
-    forEachLine(decodeText(bytes), [&](QStringView line) {
-        return count(line == wanted);
     });
     return run;
 }
 
-ListFile::LineRun ListFile::readLineRun(const QString &path, QStringView wanted)
+ListFile::LineRun ListFile::readLineRun(const QString &path, QStringView wanted, qint64 firstReadBytes)
 {
     // Read, not mapped: a map of a file that another program cuts short
     // while it is read ends the viewer with a bus error.
-    return findLineRun(readBytes(path), wanted);
+    QFile file(path);
+    openForReading(file, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const QByteArray key = wanted.toUtf8();
+    // The bytes are read into the same buffer every time, one for each
+    // thread: a fresh one for every file would be fresh pages, each a fault
+    // to take, and the all-dictionaries page reads a file of each dictionary.
+    // A NUL follows the bytes read, as the scanner needs.
+    thread_local std::vector<char> buffer;
+    qsizetype size = 0;
+    std::optional<LineRunScanner> scanner;
+    for (qint64 piece = std::max<qint64>(firstReadBytes, 4);; piece = std::min(piece * 2, LastRunReadBytes)) {
+        if (buffer.size() < std::size_t(size + piece + 1))
+            buffer.resize(std::size_t(size + piece + 1));
+        const qint64 got = file.read(buffer.data() + size, piece);
+        if (got < 0 || file.error() != QFileDevice::NoError)
+            throwReadError(file);
+        size += got;
+        buffer[std::size_t(size)] = '\0';
+        const bool atEnd = got < piece;
+        if (!scanner) {
+            const Mark mark = markOf(buffer.data(), size);
+            if (!comparedAsBytes(mark.encoding, wanted, key)) {
+                QByteArray bytes = QByteArray(buffer.data(), size) + file.readAll();
+                if (file.error() != QFileDevice::NoError)
+                    throwReadError(file);
+                return findLineRun(bytes, wanted);
+            }
+            scanner.emplace(key, mark.size);
+        }
+        if (scanner->look(buffer.data(), size, atEnd))
+            return scanner->run();
+    }
 }
 
 QStringList ListFile::readLines(const QString &path, qsizetype first, qsizetype count)

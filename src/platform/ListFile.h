@@ -62,8 +62,13 @@ struct LineRun {
     qsizetype count = 0;
 };
 LineRun findLineRun(const QByteArray &bytes, QStringView line);
-// Throws as read() does.
-LineRun readLineRun(const QString &path, QStringView line);
+// The file is read only as far as the run's end where it is UTF-8, in
+// pieces of `firstReadBytes`, twice as many each time after, up to
+// LastRunReadBytes: the lines after the run cannot change it. Throws as
+// read() does.
+inline constexpr qint64 FirstRunReadBytes = 64 * 1024;
+inline constexpr qint64 LastRunReadBytes = 1024 * 1024;
+LineRun readLineRun(const QString &path, QStringView line, qint64 firstReadBytes = FirstRunReadBytes);
 
 // Atomic: the lines go to a temporary file that then replaces the target, so a
 // failed write leaves the old file as it was. Throws FileError on failure.

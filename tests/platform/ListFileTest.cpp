@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <random>
+
 using namespace vocab;
 using vocab::test::FileSizeLimit;
 using vocab::test::hex;
@@ -197,6 +199,62 @@ TEST(ListFileIo, SomeLinesReadAsTheWholeFileGivesThem)
             EXPECT_EQ(ListFile::readLineRun(path, whole[first]).first, whole.indexOf(whole[first])) << first;
         }
     }
+}
+
+// The run of a key as the decoded lines give it.
+ListFile::LineRun runAmong(const QStringList &lines, const QString &key)
+{
+    ListFile::LineRun run;
+    run.first = lines.indexOf(key);
+    if (run.first >= 0)
+        while (run.first + run.count < lines.size() && lines[run.first + run.count] == key)
+            ++run.count;
+    return run;
+}
+
+TEST(ListFileIo, ALineRunReadInPiecesIsTheRunOfTheWholeFile)
+{
+    // Lines that hold one another (КОТ in СКОТ and КОТЫ), runs of equal
+    // lines, every kind of break, a final line with a break and without; read
+    // in pieces so small that keys and breaks, a CR and its LF too, fall
+    // across their seams.
+    const QStringList words = {u"КОТ"_qs, u"КОТЫ"_qs, u"СКОТ"_qs, u"КО"_qs, u"КОТ КОТ"_qs, u"ДОМ"_qs, u""_qs};
+    const QStringList absent = {u"ОТ"_qs, u"ТЫ"_qs, u"КОТ К"_qs, u"Т\nК"_qs};
+    const char *breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+    std::mt19937 random(11);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.ogl");
+    for (int file = 0; file < 30; ++file) {
+        QByteArray bytes = kMark;
+        const int lines = 1 + int(random() % 40);
+        for (int i = 0; i < lines; ++i) {
+            const QString &word = words[random() % words.size()];
+            for (unsigned repeat = random() % 3; ; --repeat) {
+                bytes += word.toUtf8();
+                if (i + 1 < lines || random() % 2)
+                    bytes += breaks[random() % 4];
+                if (repeat == 0 || i + 1 == lines)
+                    break;
+            }
+        }
+        vocab::test::writeBytes(path, bytes);
+        const QStringList whole = ListFile::decode(bytes);
+        for (const QString &key : words + absent) {
+            const ListFile::LineRun expected = runAmong(whole, key);
+            const ListFile::LineRun found = ListFile::findLineRun(bytes, key);
+            EXPECT_EQ(found.first, expected.first) << file << " " << key.toStdString();
+            EXPECT_EQ(found.count, expected.count) << file << " " << key.toStdString();
+            for (const qint64 piece : {4, 5, 7, 13, 64}) {
+                const ListFile::LineRun read = ListFile::readLineRun(path, key, piece);
+                EXPECT_EQ(read.first, expected.first) << file << " " << key.toStdString() << " in pieces of " << piece;
+                EXPECT_EQ(read.count, expected.count) << file << " " << key.toStdString() << " in pieces of " << piece;
+            }
+        }
+    }
+    // A file of another code page is read whole and compared decoded.
+    vocab::test::writeBytes(path, "\xC4\xCE\xCC\r\n\xCA\xCE\xD2\r\n\xCA\xCE\xD2");
+    EXPECT_EQ(ListFile::readLineRun(path, u"КОТ"_qs, 4).first, 1);
+    EXPECT_EQ(ListFile::readLineRun(path, u"КОТ"_qs, 4).count, 2);
 }
 
 TEST(ListFileIo, MissingFileThrows)
