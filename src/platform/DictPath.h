@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <ctime>
+
 namespace vocab {
 
 // Paths inside the dictionary folders. Those folders were made on a file
@@ -16,8 +18,17 @@ namespace DictPath {
 // missing or `relative` holds an empty, "." or ".." component.
 QString find(const QString &root, const QString &relative);
 
+// The path of the regular file `find` locates, or empty. A file under its
+// exact name costs one look at its path.
+QString findFile(const QString &root, const QString &relative);
 // Whether `find` locates a regular file.
 bool fileExists(const QString &root, const QString &relative);
+
+// The clock, in seconds since the epoch, that tells whether a folder was
+// last changed long enough ago for its names to be kept (nullptr: the
+// system's). Tests move it on, so that the names of folders just made are kept.
+using Clock = std::time_t (*)();
+void SetClock(Clock clock);
 
 // Whether a name taken from a configuration or dictionary file may stand for
 // one folder or file inside the dictionary tree: not empty, not "." nor "..",

@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "DictPath.h"
 
-#include <QFileInfo>
 
 namespace vocab {
 
@@ -62,8 +61,8 @@ std::optional<QString> DictionaryFolder::Find(const QString &relative) const
 {
     if (!m_valid)
         return std::nullopt;
-    const QString path = DictPath::find(m_baseDir, QStringLiteral("dic/") + m_folderName + u'/' + relative);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    QString path = DictPath::findFile(m_baseDir, QStringLiteral("dic/") + m_folderName + u'/' + relative);
+    if (path.isEmpty())
         return std::nullopt;
     return path;
 }

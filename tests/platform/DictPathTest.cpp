@@ -2,6 +2,9 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace vocab;
 using vocab::test::writeBytes;
 
@@ -41,6 +44,28 @@ TEST_F(DictPathTest, MissingComponentsAndFoldersAreNotFiles)
     EXPECT_TRUE(DictPath::find(root(), QStringLiteral("x/base/1.ogl")).isEmpty());
     EXPECT_FALSE(DictPath::fileExists(root(), QStringLiteral("d/base")));
     EXPECT_FALSE(DictPath::fileExists(root(), QStringLiteral("d/base/2.ogl")));
+}
+
+TEST_F(DictPathTest, AFolderChangedSinceItsNamesWereReadIsReadAgain)
+{
+    // The clock a minute on: the folders made here count as long settled,
+    // and their names are kept once read.
+    DictPath::SetClock([] { return std::time(nullptr) + 60; });
+    const auto found = [this] { return DictPath::find(root(), QStringLiteral("d/base.ogl")); };
+    touch(QStringLiteral("d/Base.OGL"));
+    touch(QStringLiteral("d/other"));
+    EXPECT_EQ(found(), root() + QStringLiteral("/d/Base.OGL"));
+    ASSERT_TRUE(QFile::rename(root() + QStringLiteral("/d/Base.OGL"), root() + QStringLiteral("/d/BASE.ogl")));
+    EXPECT_EQ(found(), root() + QStringLiteral("/d/BASE.ogl"));
+    ASSERT_TRUE(QFile::remove(root() + QStringLiteral("/d/BASE.ogl")));
+    EXPECT_TRUE(found().isEmpty());
+    touch(QStringLiteral("d/bASE.ogl"));
+    EXPECT_EQ(found(), root() + QStringLiteral("/d/bASE.ogl"));
+    // A folder put in place of another under its name.
+    ASSERT_TRUE(QDir(root() + QStringLiteral("/d")).removeRecursively());
+    touch(QStringLiteral("d/BaSe.ogl"));
+    EXPECT_EQ(found(), root() + QStringLiteral("/d/BaSe.ogl"));
+    DictPath::SetClock(nullptr);
 }
 
 TEST_F(DictPathTest, RefusesComponentsThatLeaveTheFolder)
