@@ -25,7 +25,9 @@ void show(const QString &message)
         const QString next = std::move(g_pending.front());
         g_pending.pop_front();
         try {
-            ShowMessage(next);
+            // A message names files and causes as they are: a path holding
+            // a tag's name is no markup.
+            ShowMessage(next, Qt::PlainText);
         } catch (...) {
             // The box itself failed; there is nowhere left to show that.
             qWarning("%s", qUtf8Printable(next));

@@ -104,7 +104,7 @@ bool AddFavorite(const QString &url, const QString &title, QWidget *parent)
         const QString name = dialog.name();
         const bool exists = QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".url")));
         if (exists && MessageBox(QStringLiteral("Ссылка «%1» уже есть в Избранном. Заменить её?").arg(name),
-                                 QStringLiteral("Добавить в Избранное"), MB_YESNO | MB_ICONQUESTION, &dialog) != IDYES)
+                                 QStringLiteral("Добавить в Избранное"), MB_YESNO | MB_ICONQUESTION, &dialog, Qt::PlainText) != IDYES)
             continue;
         WriteInternetShortcut(folder, name, url);
         return true;

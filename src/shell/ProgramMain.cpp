@@ -27,7 +27,7 @@ int ProgramMain(int argc, char **argv)
         guard = NamedInstanceGuard::tryAcquire(texts::InstanceMutexName);
     } catch (const AppError &error) {
         // No lock file, so no way to tell whether another copy runs.
-        MessageBox(error.message(), texts::ApplicationTitle, MB_OK | MB_ICONERROR);
+        MessageBox(error.message(), texts::ApplicationTitle, MB_OK | MB_ICONERROR, nullptr, Qt::PlainText);
         return 1;
     }
     if (!guard) {

@@ -18,17 +18,17 @@ void OpenHelpFile(const QString &programDir)
 {
     const QString file = HelpFilePath(programDir);
     if (!QFileInfo(file).isFile()) {
-        ShowMessage(texts::HelpFileMissing + QDir::toNativeSeparators(file));
+        ShowMessage(texts::HelpFileMissing + QDir::toNativeSeparators(file), Qt::PlainText);
         return;
     }
     if (!ShellOpen(QUrl::fromLocalFile(file)))
-        ShowMessage(texts::HelpFileNotOpened + QDir::toNativeSeparators(file));
+        ShowMessage(texts::HelpFileNotOpened + QDir::toNativeSeparators(file), Qt::PlainText);
 }
 
 void OpenLink(const QUrl &target)
 {
     if (!ShellOpen(target))
-        ShowMessage(texts::LinkNotOpened + target.toDisplayString());
+        ShowMessage(texts::LinkNotOpened + target.toDisplayString(), Qt::PlainText);
 }
 
 QUrl MailLink(const QString &address)

@@ -46,6 +46,10 @@ TEST_F(Answering, GuardedShowsTheMessageAndEndsOnlyThatBody)
     EXPECT_EQ(shown[0].caption, QCoreApplication::applicationName());
     EXPECT_EQ(guarded([]() -> int { throw std::runtime_error("x"); }, -1), -1);
     EXPECT_EQ(shown.size(), 2u);
+    // A path is shown as it stands, whatever it holds.
+    guarded([] { throw FileError(u"Не удаётся открыть файл \"/d/<b>словарь</b>/a.ogl\""_qs); });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].format, Qt::PlainText);
 }
 
 TEST_F(Answering, TimerErrorsNeverReachTheEventLoop)
