@@ -81,6 +81,9 @@ std::optional<QStringList> readNames(const QString &dir)
 // when the folder has changed since.
 std::optional<QStringList> namesOf(const QString &dir)
 {
+    // The clock is read before the folder: a change after this moment
+    // stamps the folder with a later time than the one it has now.
+    const std::time_t looked = now();
     struct stat st;
     if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return readNames(dir);
@@ -92,7 +95,7 @@ std::optional<QStringList> namesOf(const QString &dir)
             return it->names;
     }
     std::optional<QStringList> names = readNames(dir);
-    if (names && now() - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) >= SettledSeconds) {
+    if (names && looked - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) >= SettledSeconds) {
         const std::lock_guard<std::mutex> guard(namesLock());
         QHash<QString, FolderNames> &kept = keptNames();
         if (kept.size() >= KeptFolders)

@@ -255,8 +255,9 @@ private:
         return i;
     }
 
-    // The lines that begin in text[from, to), `to` being a line's start. A
-    // NUL follows the text's last byte.
+    // The lines that begin in text[from, to), `to` being a line's start. The
+    // byte at `to` is read: `to` lies before the text's end, but for a piece
+    // that ends with a break, after which readLineRun puts a NUL.
     static qsizetype lineStarts(const char *text, qsizetype from, qsizetype to)
     {
         return LineBreaks::countLines(text + from, text + to);
@@ -274,6 +275,8 @@ private:
                                                             std::size_t(m_key.size()))
                                                      : nullptr;
             if (!found) {
+                if (atEnd)
+                    return false; // no line equals the key
                 // Nothing found can begin before `limit`: a key found there
                 // would reach over the break just before it.
                 m_index += lineStarts(text, m_pos, limit);

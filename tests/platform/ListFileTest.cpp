@@ -251,6 +251,10 @@ TEST(ListFileIo, ALineRunReadInPiecesIsTheRunOfTheWholeFile)
             }
         }
     }
+    // Bytes that end where their memory ends, with no NUL after them: a key
+    // that no line holds is looked for up to the last byte and no further.
+    static const char unterminated[] = {'\xEF', '\xBB', '\xBF', 'a', 'b', '\n', 'c', '\r'};
+    EXPECT_EQ(ListFile::findLineRun(QByteArray::fromRawData(unterminated, sizeof unterminated), u"zz"_qs).first, -1);
     // A file of another code page is read whole and compared decoded.
     vocab::test::writeBytes(path, "\xC4\xCE\xCC\r\n\xCA\xCE\xD2\r\n\xCA\xCE\xD2");
     EXPECT_EQ(ListFile::readLineRun(path, u"КОТ"_qs, 4).first, 1);
