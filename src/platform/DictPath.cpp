@@ -126,10 +126,6 @@ QString findEntry(const QString &dir, const QString &name)
     return found ? dir + u'/' + *found : QString();
 }
 
-} // namespace
-
-namespace {
-
 bool plainParts(const QStringList &parts)
 {
     return std::none_of(parts.begin(), parts.end(), [](const QString &part) { return part.isEmpty() || part == u"." || part == u".."; });
