@@ -128,6 +128,15 @@ public:
         sync();
     }
 
+    // Every client that watches the root's properties, a window manager
+    // among them, is sent an event: a change to a property of the test's own.
+    void touchRoot()
+    {
+        const xcb_atom_t touched = atom("_VOCAB_TEST_TOUCH");
+        xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_root, touched, XCB_ATOM_STRING, 8, 0, "");
+        xcb_flush(m_c);
+    }
+
     // The server's time now, read from the event of a property change on
     // an unmapped window of this connection's.
     xcb_timestamp_t serverTime()
