@@ -28,13 +28,19 @@ inline const char *find(const char *p, const char *end)
     return p;
 }
 
-// Past the line that begins at `p`: after its break, or at `end`.
-inline const char *nextLine(const char *p, const char *end)
+// The start of the next line, given the break `find` gave (or `end`): a
+// CR LF is one break.
+inline const char *afterBreak(const char *brk, const char *end)
 {
-    const char *brk = find(p, end);
     if (brk == end)
         return end;
     return *brk == '\r' && brk + 1 < end && brk[1] == '\n' ? brk + 2 : brk + 1;
+}
+
+// Past the line that begins at `p`: after its break, or at `end`.
+inline const char *nextLine(const char *p, const char *end)
+{
+    return afterBreak(find(p, end), end);
 }
 
 // The lines that begin in [from, to), `to` being a line's start: the breaks

@@ -235,7 +235,7 @@ public:
             if (brk - m_pos != m_key.size() || std::memcmp(text + m_pos, m_key.data(), std::size_t(m_key.size())) != 0)
                 return true;
             ++m_run.count;
-            m_pos = brk == size ? size : text[brk] == '\r' && brk + 1 < size && text[brk + 1] == '\n' ? brk + 2 : brk + 1;
+            m_pos = LineBreaks::afterBreak(text + brk, text + size) - text;
         }
         return atEnd;
     }
