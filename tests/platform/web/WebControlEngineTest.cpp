@@ -414,40 +414,62 @@ TEST_F(WebControlEngine, WhatAHandlerOfTheNavigationAsksForBeginsRightAfterIt)
 
 // A link the user clicks as a page is being written is followed, with the
 // events of a navigation, and the page written gives way to it.
+//
+// The engine itself drops a click that reaches the page only once the next
+// page has taken its place and before that page is drawn: such a click
+// starts nothing, and the page written stays, whole. The page with the link
+// tells of each click it takes in by its title, which the engine reports
+// before the next page's load; the rounds go on until four clicks have
+// reached the link they were aimed at.
 TEST_F(WebControlEngine, ALinkClickedAsAPageIsWrittenIsFollowed)
 {
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("target.htm"));
     writeBytes(target, pageWithTitle(QStringLiteral("Цель"), QStringLiteral("<p>Цель</p>")).toUtf8());
     const QString targetUrl = QUrl::fromLocalFile(target).toString();
+    const QString clickedTitle = QStringLiteral("Нажата");
     loadBlank(browser);
     QStringList events;
+    bool clickTaken = false;
     browser.OnBeforeNavigate2 = [&](THB *, const QString &url, int, const QString &, const QByteArray &, const QString &,
                                     bool &) { events << QStringLiteral("before ") + url; };
     browser.OnNavigateComplete2 = [&](THB *, const QString &url) { events << QStringLiteral("navigated ") + url; };
     browser.OnDocumentComplete = [&](THB *, const QString &url) { events << QStringLiteral("complete ") + url; };
-    QWidget *documentWindow = engineOf(browser).DocumentWindow();
-    for (int round = 0; round < 4; ++round) {
+    browser.OnTitleChange = [&](THB *, const QString &text) { clickTaken = clickTaken || text == clickedTitle; };
+    PageWriter &writer = engineOf(browser).writer();
+    int taken = 0;
+    for (int round = 0; round < 16 && taken < 4; ++round) {
         SCOPED_TRACE(round);
-        const QString link = QStringLiteral("<a id=link href=\"%1\" style=\"display:block;width:100%;height:300px\">Ссылка</a>")
-                                 .arg(targetUrl);
+        const QString link =
+            QStringLiteral("<a id=link href=\"%1\" style=\"display:block;width:100%;height:300px\">Ссылка</a>"
+                           "<script>addEventListener('click', () => { document.title = '%2'; }, true);</script>")
+                .arg(targetUrl, clickedTitle);
         writePage(browser, pageWithTitle(QStringLiteral("Ссылка"), link));
-        ASSERT_TRUE(engineOf(browser).writer().waitUntilWritten());
+        ASSERT_TRUE(writer.waitUntilWritten());
         ASSERT_TRUE(waitInLoop([&] {
             return dynamic_cast<IHTMLDocument3 *>(browser.Document())->getElementById(QStringLiteral("link"))
                        ->getBoundingClientRect().height() == 300;
         }));
         events.clear();
-        documentWindow = engineOf(browser).DocumentWindow();
-        QTest::mouseClick(documentWindow, Qt::LeftButton, {}, QPoint(50, 50));
+        clickTaken = false;
+        QTest::mouseClick(engineOf(browser).DocumentWindow(), Qt::LeftButton, {}, QPoint(50, 50));
         writePage(browser, pageWithTitle(QStringLiteral("Другая"), lines(200)));
-        ASSERT_TRUE(waitInLoop([&] { return !browser.Busy() && events.contains(QStringLiteral("complete ") + targetUrl); }))
-            << events.join(u'|').toStdString();
+        ASSERT_TRUE(waitInLoop([&] {
+            return !browser.Busy()
+                && (events.contains(QStringLiteral("complete ") + targetUrl) || (!clickTaken && writer.landed()));
+        })) << events.join(u'|').toStdString();
+        if (!clickTaken) {
+            EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
+            EXPECT_EQ(browser.Document()->title(), QStringLiteral("Другая"));
+            continue;
+        }
+        ++taken;
         EXPECT_TRUE(events.contains(QStringLiteral("before ") + targetUrl));
         EXPECT_TRUE(events.contains(QStringLiteral("navigated ") + targetUrl)) << events.join(u'|').toStdString();
         EXPECT_EQ(browser.LocationURL(), targetUrl);
         EXPECT_EQ(browser.Document()->title(), QStringLiteral("Цель"));
     }
+    EXPECT_EQ(taken, 4) << "too few clicks reached the link";
 }
 
 // A read made inside a call queued from one of the engine's callbacks is
