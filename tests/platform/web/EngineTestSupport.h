@@ -6,6 +6,8 @@
 #include "THB.h"
 #include "WebEngineControl.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
@@ -17,16 +19,28 @@
 
 namespace vocab::test {
 
-// Waits for `done`, at most `timeoutMs`; true when it came.
+// Waits for `done`, at most `timeoutMs`; true when it came. Each of the
+// engine's tasks is handed over as it comes: a wait that sleeps between its
+// looks (as QTest::qWaitFor does) costs the engine a sleep for each step of
+// a navigation, and a page from a local file then takes more than a second.
+// A timer of its own wakes the wait for what no event of this thread tells
+// of (another thread's or another process's doing). Objects deleted later
+// are deleted on the way, as in the program's own loop.
 inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
 {
-    return QTest::qWaitFor(done, timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wake;
+    wake.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
-// The same in an event loop of its own, which hands the engine each of its
-// tasks as it comes: a wait that sleeps between its looks (waitUntil) costs
-// the engine a sleep for each step of a navigation, which makes a move in
-// the history take the better part of a second.
+// The same in an event loop of its own.
 inline bool waitInLoop(const std::function<bool()> &done, int timeoutMs = 10000)
 {
     if (done())
