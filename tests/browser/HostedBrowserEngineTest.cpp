@@ -464,7 +464,7 @@ TEST_F(ArticleWindow, AWrittenPageGetsTheHostsCallsOfANavigatedOne)
     const auto callsOf = [&](const std::function<void()> &show) {
         calls.clear();
         show();
-        EXPECT_TRUE(waitInLoop([&] { return !Emb->Busy() && calls.contains(QStringLiteral("update")); }));
+        EXPECT_TRUE(waitUntil([&] { return !Emb->Busy() && calls.contains(QStringLiteral("update")); }));
         return calls;
     };
     const QStringList navigated = callsOf([&] { Emb->Navigate(file); });

@@ -40,23 +40,6 @@ inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
     return true;
 }
 
-// The same in an event loop of its own.
-inline bool waitInLoop(const std::function<bool()> &done, int timeoutMs = 10000)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    look.start(2);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
 // Removes a folder that profiles kept their storage in. The engine goes on
 // writing there for a moment after the profiles are gone, and a removal
 // that meets such a write leaves the folder behind; so it is tried again

@@ -302,7 +302,7 @@ TEST_F(WebControlEngine, BackAndForwardStepThroughThePagesWritten)
         SCOPED_TRACE(testing::Message() << step.what << " to " << step.shown);
         events.clear();
         (browser.*step.go)();
-        ASSERT_TRUE(waitInLoop([&] { return !browser.Busy() && events.contains(QStringLiteral("complete")); }));
+        ASSERT_TRUE(waitUntil([&] { return !browser.Busy() && events.contains(QStringLiteral("complete")); }));
         EXPECT_EQ(browser.Document()->body()->innerText(), QStringLiteral("Текст %1").arg(step.shown));
         EXPECT_EQ(browser.Document()->title(), QStringLiteral("Страница %1").arg(step.shown));
         EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("navigated"), QStringLiteral("complete")}));
@@ -402,10 +402,10 @@ TEST_F(WebControlEngine, WhatAHandlerOfTheNavigationAsksForBeginsRightAfterIt)
             handlerMs = timer.elapsed();
         };
         browser.Navigate(other);
-        ASSERT_TRUE(waitInLoop([&] { return handlerMs >= 0; }));
+        ASSERT_TRUE(waitUntil([&] { return handlerMs >= 0; }));
         EXPECT_LT(handlerMs, 1000) << "the handler waited";
         EXPECT_TRUE(read.isEmpty()) << "a read inside the handler is answered by no page";
-        ASSERT_TRUE(waitInLoop([&] { return !browser.Busy() && browser.Document()->title() == c.title; }))
+        ASSERT_TRUE(waitUntil([&] { return !browser.Busy() && browser.Document()->title() == c.title; }))
             << browser.Document()->title().toStdString();
         EXPECT_TRUE(writer.landed());
         browser.OnBeforeNavigate2 = nullptr;
@@ -446,7 +446,7 @@ TEST_F(WebControlEngine, ALinkClickedAsAPageIsWrittenIsFollowed)
                 .arg(targetUrl, clickedTitle);
         writePage(browser, pageWithTitle(QStringLiteral("Ссылка"), link));
         ASSERT_TRUE(writer.waitUntilWritten());
-        ASSERT_TRUE(waitInLoop([&] {
+        ASSERT_TRUE(waitUntil([&] {
             return dynamic_cast<IHTMLDocument3 *>(browser.Document())->getElementById(QStringLiteral("link"))
                        ->getBoundingClientRect().height() == 300;
         }));
@@ -454,7 +454,7 @@ TEST_F(WebControlEngine, ALinkClickedAsAPageIsWrittenIsFollowed)
         clickTaken = false;
         QTest::mouseClick(engineOf(browser).DocumentWindow(), Qt::LeftButton, {}, QPoint(50, 50));
         writePage(browser, pageWithTitle(QStringLiteral("Другая"), lines(200)));
-        ASSERT_TRUE(waitInLoop([&] {
+        ASSERT_TRUE(waitUntil([&] {
             return !browser.Busy()
                 && (events.contains(QStringLiteral("complete ") + targetUrl) || (!clickTaken && writer.landed()));
         })) << events.join(u'|').toStdString();
