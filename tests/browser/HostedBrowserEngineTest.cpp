@@ -59,11 +59,18 @@ protected:
     }
 
     QWidget *documentWindow() const { return Emb->HWND(); }
-    // Clicks the middle of an element of the page.
+    // Clicks the middle of an element of the page, once the page is drawn.
     void click(const QString &id)
     {
         const QRect box = Emb->Doc3()->getElementById(id)->getBoundingClientRect();
+        ASSERT_TRUE(waitUntilDrawn(*Emb));
         QTest::mouseClick(documentWindow(), Qt::LeftButton, {}, box.center());
+    }
+    // Right-clicks the page's text, once the page is drawn.
+    void rightClick()
+    {
+        ASSERT_TRUE(waitUntilDrawn(*Emb));
+        QTest::mouseClick(documentWindow(), Qt::RightButton, {}, QPoint(30, 30));
     }
     QWebEngineView *view() const { return static_cast<QWebEngineView *>(Emb->Control()->ViewWindow()); }
     QString inputValue() const
@@ -110,7 +117,7 @@ TEST_F(ArticleWindow, ARightClickShowsTheWindowsMenuAndNeverTheBrowsersOwn)
     std::vector<std::uint32_t> kinds;
     Emb->OnShowContextMenu = [&](TCustomHostedBrowser *, std::uint32_t dwID, const QPoint *, IInterface *,
                                  const ContextMenuContext *, HRESULT &) { kinds.push_back(dwID); };
-    QTest::mouseClick(documentWindow(), Qt::RightButton, {}, QPoint(30, 30));
+    rightClick();
     ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
     EXPECT_EQ(kinds, std::vector<std::uint32_t>{CONTEXT_MENU_DEFAULT});
     EXPECT_EQ(QApplication::activePopupWidget(), menu);
@@ -122,7 +129,7 @@ TEST_F(ArticleWindow, TheBrowsersOwnMenuLosesTheItemsTheComponentTakesOut)
     Emb->SetDisabledPopupMenus({});
     Emb->SetDisabledPopupMenuItems({rcsBack, rcsForward, rcsRefresh, rcsViewSource});
     write(QStringLiteral("<p style='font-size:40px'>Берёза</p>"));
-    QTest::mouseClick(documentWindow(), Qt::RightButton, {}, QPoint(30, 30));
+    rightClick();
     ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
     auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(shown, nullptr);

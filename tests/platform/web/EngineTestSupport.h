@@ -3,8 +3,11 @@
 // Helpers for tests that run the real web engine.
 
 #include "HtmlDocument.h"
+#include "PageWriter.h"
+#include "ScriptRunner.h"
 #include "THB.h"
 #include "WebEngineControl.h"
+#include "WebPage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -69,6 +72,20 @@ inline void loadBlank(THB &browser)
 inline WebEngineControl &engineOf(THB &browser)
 {
     return *dynamic_cast<WebEngineControl *>(browser.Control());
+}
+
+// Waits until the page written last has landed and been drawn, its text on
+// the screen: the engine drops a click that reaches a page before it is
+// drawn.
+inline bool waitUntilDrawn(THB &browser)
+{
+    WebEngineControl &engine = engineOf(browser);
+    return waitUntil([&engine] {
+        return !engine.writer().writing()
+            && runScriptAndWait(engine.page(),
+                                QStringLiteral("performance.getEntriesByName('first-contentful-paint').length > 0"), 5000)
+                   .toBool();
+    });
 }
 
 } // namespace vocab::test
