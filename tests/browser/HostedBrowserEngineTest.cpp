@@ -210,12 +210,13 @@ TEST_F(ArticleWindow, TheHostStyleSheetShapesEveryPageAndCannotBreakOut)
     const auto box = Emb->Doc3()->getElementById(QStringLiteral("box"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(waitUntil([&] { return box->getBoundingClientRect().width() == 123; }));
-    // A page too long to go inline, and no longer, its text not shown: laying
-    // out more only keeps a busy machine from answering the reads in time.
+    // A page longer than the engine takes as an inline address, and no
+    // longer, its text not shown: laying out more only keeps a busy machine
+    // from answering the reads in time.
     QString longPage;
     for (int i = 0; i < 32000; ++i)
         longPage += QStringLiteral("<p>Строка %1 длинной статьи</p>").arg(i);
-    ASSERT_GT(PageWriter::inlineAddressLength(longPage.toUtf8()), PageWriter::EngineInlineLimit);
+    ASSERT_GT(longPage.toUtf8().toBase64().size(), 2 * 1024 * 1024);
     write(QStringLiteral("<div id=box></div><div hidden>") + longPage + QStringLiteral("</div>"), QStringLiteral("long"));
     const auto longBox = Emb->Doc3()->getElementById(QStringLiteral("box"));
     ASSERT_NE(longBox, nullptr);

@@ -1,6 +1,7 @@
 #include "EngineSetup.h"
 
 #include "NetworkState.h"
+#include "PageWriter.h"
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>
@@ -41,6 +42,7 @@ void prepareWebEngine()
         qputenv("QT_QUICK_BACKEND", "software");
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    registerPageScheme();
     if (::geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         addChromiumFlag("--no-sandbox");

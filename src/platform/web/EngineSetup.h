@@ -22,9 +22,11 @@ namespace vocab {
 // - The engine's sandbox cannot start for the root user; running as root,
 //   the sandbox is switched off (the engine refuses to start otherwise).
 // - Contexts are shared between windows, which the engine needs.
+// - The scheme the written pages come by is known to the engine (PageWriter.h).
 void prepareWebEngine();
 
-// A profile of its own for one browser control: kept in memory only, with no
+// A profile of its own for one browser control (a profile made otherwise
+// must come after prepareWebEngine): kept in memory only, with no
 // cache or cookies written to disk, so that controls don't share state. It
 // is on the list of live profiles (NetworkState.h) for as long as it lives.
 std::unique_ptr<QWebEngineProfile> makeBrowserProfile();

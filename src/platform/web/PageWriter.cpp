@@ -3,8 +3,14 @@
 #include "EngineCallback.h"
 #include "ScriptRunner.h"
 
+#include <QBuffer>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 
 namespace vocab {
 
@@ -15,71 +21,102 @@ namespace {
 // engine work of its own while it loads the page.
 constexpr int DocumentLookIntervalMs = 50;
 
-// How the engine begins the address of a page given inline.
-constexpr char InlineMimeType[] = "text/html;charset=UTF-8;base64";
-constexpr char InlineAddressStart[] = "data:text/html;charset=UTF-8;base64,";
-const QString PageNamePrefix = QStringLiteral("vocab-page-");
-
-// The engine percent-encodes the base64 text: these three go in as %XX.
-bool escapedInAddress(char c)
-{
-    return c == '+' || c == '/' || c == '=';
-}
-
-qsizetype addressLengthOf(const QByteArray &coded)
-{
-    qsizetype length = sizeof(InlineAddressStart) - 1;
-    for (const char c : coded)
-        length += escapedInAddress(c) ? 3 : 1;
-    return length;
-}
-
-// The page a fragment names, or 0.
-quint64 pageNamed(const QUrl &url)
-{
-    const QString fragment = url.fragment();
-    if (!fragment.startsWith(PageNamePrefix))
-        return 0;
-    bool ok = false;
-    const quint64 generation = QStringView(fragment).mid(PageNamePrefix.size()).toULongLong(&ok);
-    return ok ? generation : 0;
-}
+// With a host, every page of the scheme is of one origin, so that a page
+// that follows another stays in the same render process.
+constexpr char SchemeHost[] = "local";
+const QString PageNamePrefix = QStringLiteral("vocab-page=");
 
 } // namespace
 
-PageWriter::PageWriter(QWebEnginePage *page) : QObject(page), m_page(page)
+void registerPageScheme()
 {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    QWebEngineUrlScheme scheme(PageWriter::SchemeName.toLatin1());
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Local, as a file is: pages of the web cannot reach it, and its pages
+    // load the pictures an article names by their file addresses.
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+const QString PageWriter::SchemeName = QStringLiteral("vocab-page");
+
+class PageWriter::Scheme : public QWebEngineUrlSchemeHandler {
+public:
+    explicit Scheme(PageWriter &writer) : m_writer(writer) {}
+    void requestStarted(QWebEngineUrlRequestJob *job) override { m_writer.serve(job); }
+
+private:
+    PageWriter &m_writer;
+};
+
+PageWriter::PageWriter(QWebEnginePage *page) : QObject(page), m_page(page), m_scheme(std::make_unique<Scheme>(*this))
+{
+    page->profile()->installUrlSchemeHandler(SchemeName.toLatin1(), m_scheme.get());
     connect(page, &QWebEnginePage::loadingChanged, this, &PageWriter::handleLoadingChanged);
+    connect(page, &QWebEnginePage::urlChanged, this, &PageWriter::handleUrlChanged);
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &PageWriter::handleRenderProcessEnded);
     m_lookAgain.setInterval(DocumentLookIntervalMs);
     connect(&m_lookAgain, &QTimer::timeout, this, &PageWriter::lookAtDocument);
 }
 
-QUrl PageWriter::pageUrl(quint64 generation) const
+// The profile lets go of the scheme's handler as it goes.
+PageWriter::~PageWriter() = default;
+
+PageWriter *PageWriter::of(const QWebEnginePage *page)
 {
-    QUrl url = m_baseUrl;
-    url.setFragment(PageNamePrefix + QString::number(generation));
+    return page ? page->findChild<PageWriter *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QUrl PageWriter::pageUrl(quint64 name) const
+{
+    QUrl url;
+    url.setScheme(SchemeName);
+    url.setHost(QLatin1String(SchemeHost));
+    const QString path = m_baseUrl.path(QUrl::FullyEncoded);
+    url.setPath(path.startsWith(u'/') ? path : u'/' + path, QUrl::StrictMode);
+    url.setQuery(PageNamePrefix + QString::number(name));
     return url;
 }
 
-QString PageWriter::shownAddress(const QUrl &url) const
+bool PageWriter::isOwnScheme(const QUrl &url)
 {
-    if (url.scheme() == QLatin1String("data") && url.toString(QUrl::FullyEncoded).startsWith(QLatin1String(InlineAddressStart)))
-        return m_baseUrl.toString();
-    return pageNamed(url) ? url.adjusted(QUrl::RemoveFragment).toString() : url.toString();
+    return url.scheme() == SchemeName;
 }
 
-QString PageWriter::withoutPageName(const QString &url)
+quint64 PageWriter::pageNamed(const QUrl &url)
 {
-    const qsizetype hash = url.lastIndexOf(u'#');
-    if (hash < 0 || !QStringView(url).mid(hash + 1).startsWith(PageNamePrefix))
+    if (!isOwnScheme(url))
+        return 0;
+    const QString query = url.query();
+    if (!query.startsWith(PageNamePrefix))
+        return 0;
+    bool ok = false;
+    const quint64 name = QStringView(query).mid(PageNamePrefix.size()).toULongLong(&ok);
+    return ok ? name : 0;
+}
+
+QUrl PageWriter::shownUrl(const QUrl &url) const
+{
+    if (!isOwnScheme(url))
         return url;
-    return url.left(hash);
+    // The path, and whatever query and fragment the page made, from the root
+    // of the base address.
+    QUrl inside = url.adjusted(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    if (pageNamed(url))
+        inside.setQuery(QString());
+    return m_baseUrl.resolved(inside);
 }
 
-qsizetype PageWriter::inlineAddressLength(const QByteArray &utf8)
+QString PageWriter::shownTitle(const QString &title) const
 {
-    return addressLengthOf(utf8.toBase64());
+    if (!title.startsWith(SchemeName + u':'))
+        return title;
+    const QUrl url(title);
+    return isOwnScheme(url) ? shownAddress(url) : title;
 }
 
 void PageWriter::writePage(const QString &html)
@@ -124,48 +161,24 @@ void PageWriter::start(const QString &html)
         m_landed = false;
         return;
     }
-    m_html = html;
     m_landed = false;
     beginLanding(html.size());
-    loadInline();
+    load(html.toUtf8());
 }
 
-void PageWriter::loadInline()
+void PageWriter::load(QByteArray html)
 {
-    const QByteArray coded = m_html.toUtf8().toBase64();
-    if (addressLengthOf(coded) > m_inlineLimit) {
-        loadEmptyDocument();
-        return;
-    }
-    ++m_generation;
-    m_stage = Stage::Inline;
-    m_page->setContent(coded, QLatin1String(InlineMimeType), pageUrl(m_generation));
-}
-
-void PageWriter::loadEmptyDocument()
-{
-    ++m_generation;
-    m_stage = Stage::EmptyDocument;
-    keepLongPage();
-    m_page->setContent(QByteArray(), QLatin1String(InlineMimeType), pageUrl(m_generation));
-}
-
-// Only pages still within reach of the history are kept.
-void PageWriter::keepLongPage()
-{
-    for (auto it = m_longPages.begin(); it != m_longPages.end();) {
-        if (it.key() + HistoryEntries < m_generation)
-            it = m_longPages.erase(it);
-        else
-            ++it;
-    }
-    m_longPages.insert(m_generation, m_html);
+    ++m_name;
+    m_stage = Stage::Loading;
+    m_inDocument = false;
+    m_held.put(m_name, std::move(html));
+    forgetUnreachablePages();
+    m_page->load(pageUrl(m_name));
 }
 
 bool PageWriter::isOwnNavigation(const QUrl &url, QWebEnginePage::NavigationType type) const
 {
-    return (m_stage == Stage::Inline || m_stage == Stage::EmptyDocument) && url.scheme() == QLatin1String("data")
-        && type == QWebEnginePage::NavigationTypeTyped;
+    return m_stage == Stage::Loading && type == QWebEnginePage::NavigationTypeTyped && pageNamed(url) == m_name;
 }
 
 void PageWriter::abandon()
@@ -173,48 +186,51 @@ void PageWriter::abandon()
     if (!writing() && !m_queued)
         return;
     m_queued.reset();
-    m_returnDone = nullptr;
     settle(false);
 }
 
+// A page the engine has committed is the one shown: going again would only
+// show it anew, lose its place and add an entry to the history.
 void PageWriter::writeAgain()
 {
-    if (m_stage == Stage::Inline || m_stage == Stage::EmptyDocument)
-        start(QString(m_html));
+    if (m_stage != Stage::Loading || m_inDocument)
+        return;
+    const QByteArray *html = m_held.find(m_name);
+    if (!html)
+        return;
+    beginLanding(html->size());
+    load(*html);
 }
 
 void PageWriter::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 {
-    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-        loaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    // Each load that ends may have changed what the history can reach.
+    forgetUnreachablePages();
+    loaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
 }
 
-// The end of a load at the page's own address. A page the engine refuses
-// inline (its address too long after all) goes again the other way.
+void PageWriter::handleUrlChanged(const QUrl &url)
+{
+    if (m_stage == Stage::Loading && pageNamed(url) == m_name)
+        m_inDocument = true;
+}
+
+// The end of a load of the page on its way, known by its name whatever
+// fragment its script gave it.
 void PageWriter::loaded(const QUrl &url, bool ok)
 {
-    if ((m_stage != Stage::Inline && m_stage != Stage::EmptyDocument) || url != pageUrl(m_generation))
+    if (m_stage != Stage::Loading || pageNamed(url) != m_name)
         return;
-    if (!ok) {
-        if (m_stage == Stage::Inline)
-            loadEmptyDocument();
-        else
-            settle(false);
-        return;
-    }
-    if (m_stage == Stage::Inline)
-        settle(true);
-    else
-        writeLongText();
+    settle(ok);
 }
 
 // The page went with its render process; the next one comes in a new one.
 void PageWriter::handleRenderProcessEnded()
 {
-    if (m_stage == Stage::Idle || m_stage == Stage::Deferred)
-        return;
-    m_returnDone = nullptr;
-    settle(false);
+    if (m_stage == Stage::Loading)
+        settle(false);
 }
 
 // Where the engine tells of no end of the page's load, the document's own
@@ -222,7 +238,7 @@ void PageWriter::handleRenderProcessEnded()
 // the engine no world of the program's to make for the page.
 void PageWriter::lookAtDocument()
 {
-    if (!m_page || m_stage == Stage::Idle || m_stage == Stage::Deferred) {
+    if (!m_page || m_stage != Stage::Loading) {
         m_lookAgain.stop();
         return;
     }
@@ -230,77 +246,68 @@ void PageWriter::lookAtDocument()
         settle(false);
         return;
     }
-    if (m_stage != Stage::Inline && m_stage != Stage::EmptyDocument)
-        return; // the write answers for itself
-    const quint64 generation = m_generation;
+    const quint64 name = m_name;
     m_page->runJavaScript(QStringLiteral("[document.URL,document.readyState]"), QWebEngineScript::MainWorld,
-                          [guard = QPointer(this), generation](const QVariant &answer) {
+                          [guard = QPointer(this), name](const QVariant &answer) {
                               const QVariantList values = answer.toList();
-                              if (!guard || generation != guard->m_generation || values.size() != 2
+                              if (!guard || name != guard->m_name || values.size() != 2
                                   || values.at(1).toString() != QLatin1String("complete"))
                                   return;
                               guard->loaded(QUrl(values.at(0).toString()), true);
                           });
 }
 
-// The long page on its way goes into its empty document, now shown.
-void PageWriter::writeLongText()
+void PageWriter::serve(QWebEngineUrlRequestJob *job)
 {
-    m_stage = Stage::Script;
-    const quint64 generation = m_generation;
-    const QString script = QStringLiteral("document.open();document.write(%1);document.close();true;").arg(jsString(m_html));
-    // The page's own world, so that the scripts of the text run as the
-    // page's scripts do.
-    m_page->runJavaScript(script, QWebEngineScript::MainWorld,
-                          [guard = QPointer(this), generation](const QVariant &done) {
-                              if (guard)
-                                  guard->handleScriptWrite(generation, done);
-                          });
-}
-
-void PageWriter::handleScriptWrite(quint64 generation, const QVariant &done)
-{
-    if (generation != m_generation || m_stage != Stage::Script)
-        return;
-    if (!done.toBool()) {
-        settle(false);
+    const QUrl url = job->requestUrl();
+    const quint64 name = pageNamed(url);
+    if (!name) {
+        // A relative reference of a page: the same path at the base address.
+        job->redirect(shownUrl(url));
         return;
     }
-    // What the engine adds to every document it loads is not added to one
-    // written by script: the hook adds it again before the page counts as landed.
-    if (m_afterScriptWrite)
-        m_afterScriptWrite();
-    settle(true);
-}
-
-void PageWriter::documentReturned(const QUrl &url, std::function<void()> done)
-{
-    const auto it = m_longPages.constFind(pageNamed(url));
-    if (it == m_longPages.constEnd() || writing() || !m_page || url.adjusted(QUrl::RemoveFragment) != m_baseUrl) {
-        done();
+    const QByteArray *html = m_held.find(name);
+    if (!html) {
+        // Let go of for the bound: the engine shows the load as failed.
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    m_html = *it;
-    m_returnDone = std::move(done);
-    beginLanding(m_html.size());
-    ++m_generation;
-    writeLongText();
+    auto *body = new QBuffer(job);
+    body->setData(*html);
+    body->open(QIODevice::ReadOnly);
+    job->reply("text/html;charset=utf-8", body);
+}
+
+// Only the pages the history can still come back to are held, and the one
+// shown and the one on its way.
+void PageWriter::forgetUnreachablePages()
+{
+    if (!m_page || m_held.count() == 0)
+        return;
+    QSet<quint64> reachable;
+    for (const QWebEngineHistoryItem &item : m_page->history()->items())
+        if (const quint64 name = pageNamed(item.url()))
+            reachable.insert(name);
+    QSet<quint64> pinned;
+    if (const quint64 shown = pageNamed(m_page->url()))
+        pinned.insert(shown);
+    if (m_stage != Stage::Idle)
+        pinned.insert(m_name);
+    m_held.keepOnly(reachable, pinned);
 }
 
 void PageWriter::settle(bool landed)
 {
     m_stage = Stage::Idle;
+    m_inDocument = false;
     m_landingLimitMs = LandingLimitMs;
     m_lookAgain.stop();
-    m_html.clear();
     m_landed = landed;
-    // The page the user came back to is complete before the next begins.
-    if (auto done = std::exchange(m_returnDone, nullptr))
-        done();
     if (m_queued) {
         start(*std::exchange(m_queued, std::nullopt));
         return;
     }
+    forgetUnreachablePages();
     emit settled();
 }
 
@@ -315,6 +322,20 @@ bool PageWriter::waitUntilWritten(int timeoutMs)
     wait.wait();
     disconnect(done);
     return !writing() && m_landed;
+}
+
+QString shownAddress(const QWebEnginePage *page, const QString &address)
+{
+    if (!address.startsWith(PageWriter::SchemeName + u':'))
+        return address;
+    const PageWriter *writer = PageWriter::of(page);
+    return writer ? writer->shownAddress(QUrl(address)) : address;
+}
+
+QString shownTitle(const QWebEnginePage *page, const QString &title)
+{
+    const PageWriter *writer = PageWriter::of(page);
+    return writer ? writer->shownTitle(title) : title;
 }
 
 } // namespace vocab

@@ -7,36 +7,32 @@
 // or title) can act in it, and it is an entry of the history of its own,
 // which Back and Forward step through.
 //
-// The document takes the base URL given (the program's folder), so that the
-// picture paths of the page resolve, and keeps it as its own address, so that
-// links within the page stay within it. The address carries a fragment of
-// the writer's own that names the page (pageUrl()): the engine's load
-// signals tell the page's load from any other by it, and the program shows
-// the address without it (withoutPageName()).
-//
-// The engine takes a page inline as a data: address, base64-coded and then
-// percent-encoded, of at most 2 MiB characters: a page of up to about 1.4 MB
-// of UTF-8. Such a page is loaded inline, its text carried in its history
-// entry. Any other is written into a fresh empty document of its address by
-// the page's own document.write, which has no such limit; the writer keeps
-// its text for as long as its entry may be in the history, and writes it
-// again when the user comes back to it. A page the engine refuses inline all
-// the same is written that other way.
+// The page is served from memory through a scheme of the program's own
+// (registerPageScheme), at an address that names it: the base address's
+// path (the program's folder unless set) with the page's name as its query,
+// in the scheme's one origin. Pages of any length go the same way, and the
+// engine asks for a page again when the user comes back to it, so the
+// writer holds the text of every page the history can still reach (within
+// a bound in bytes, HeldPages). Any other address of the scheme is one the
+// page's relative references made: it stands for the same path at the base
+// address, where the engine is sent on. The program shows the base address
+// in place of the page's own (shownUrl), and the page's name never leaves it.
 //
 // A page counts as written once the engine has ended the load of its
-// address (and, for a long page, its text is written); should the engine
-// report no end (it loses one begun while another load is under way), the
-// document is asked now and then. A page that has not landed in time has
-// failed: the wait for it ends, and it is not taken for written. So has one
-// whose render process ended on the way.
+// address, whatever fragment the page's own script gave the address on the
+// way; should the engine report no end (it loses one begun while another
+// load is under way), the document is asked now and then. A page that has
+// not landed in time has failed: the wait for it ends, and it is not taken
+// for written. So has one whose render process ended on the way.
 //
 // One page is on its way at a time: a page written while another is still
 // loading waits for it, and of several such pages only the last is loaded.
 // A page written while the engine waits on one of the program's callbacks
 // begins once the callback has returned; nothing waits for it meanwhile.
 
+#include "HeldPages.h"
+
 #include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,25 +40,28 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 class QWebEngineLoadingInfo;
+class QWebEngineUrlRequestJob;
 
 namespace vocab {
+
+// Registers the program's own scheme of written pages with the engine. It
+// must come before the engine starts (prepareWebEngine calls it); repeated
+// calls change nothing.
+void registerPageScheme();
 
 class PageWriter : public QObject {
     Q_OBJECT
 public:
+    // Serves its pages to `page`'s profile, which must be of this page alone.
     explicit PageWriter(QWebEnginePage *page);
+    ~PageWriter() override;
 
     void setBaseUrl(const QUrl &url) { m_baseUrl = url; }
     const QUrl &baseUrl() const { return m_baseUrl; }
-
-    // Called once each page has been written by script, so that what the
-    // engine adds to every loaded document (the host's style sheet) is
-    // added again.
-    void setAfterScriptWrite(std::function<void()> hook) { m_afterScriptWrite = std::move(hook); }
 
     void writePage(const QString &html);
 
@@ -86,32 +85,34 @@ public:
     // The same, for as long as the page on its way may take.
     bool waitUntilWritten() { return waitUntilWritten(m_landingLimitMs); }
 
-    // The user came back to the document at `url`. When it is the empty
-    // document of a long page written before, the page's text is written
-    // into it again and `done` runs once it has landed; otherwise `done`
-    // runs at once.
-    void documentReturned(const QUrl &url, std::function<void()> done);
+    // The scheme written pages come by.
+    static const QString SchemeName;
 
-    // The address of the page of `generation`: the base address with a
-    // fragment naming the page.
-    QUrl pageUrl(quint64 generation) const;
-    // The address as the program shows it: a page's name taken off, and a
-    // written page's own data: address (in a navigation back to it) given as
-    // the base address.
-    QString shownAddress(const QUrl &url) const;
-    static QString withoutPageName(const QString &url);
+    // The address of the page named `name`.
+    QUrl pageUrl(quint64 name) const;
+    // The page an address names, or 0.
+    static quint64 pageNamed(const QUrl &url);
+    // Whether the address is of the program's own scheme.
+    static bool isOwnScheme(const QUrl &url);
+    // The address as the program shows it and hands it on: one of the
+    // program's own scheme is the same place at the base address, with the
+    // fragment the page gave itself; any other stays as it is.
+    QUrl shownUrl(const QUrl &url) const;
+    QString shownAddress(const QUrl &url) const { return shownUrl(url).toString(); }
+    // A title as the program shows it: the engine titles a page that has no
+    // title of its own by its address, which is shown as above.
+    QString shownTitle(const QString &title) const;
 
-    // The length of the data: address the engine loads `utf8` inline by.
-    static qsizetype inlineAddressLength(const QByteArray &utf8);
-    // The longest inline address taken, a little under the engine's own
-    // limit (2 MiB characters). Tests raise it to see the engine refuse a page.
-    static constexpr qsizetype EngineInlineLimit = 2 * 1024 * 1024 - 1024;
-    void setInlineLimit(qsizetype characters) { m_inlineLimit = characters; }
+    // The writer of `page`, if it has one.
+    static PageWriter *of(const QWebEnginePage *page);
 
-    // How long a page may take to land, whichever way it goes, before it
-    // counts as failed: this, and as much again for each 512 KiB characters
-    // of the page, which a busy machine needs for a long one. Whatever waits
-    // for a page to land waits as long (landingLimitMs()).
+    // What is held for the history. Tests lower its bound.
+    HeldPages &heldPages() { return m_held; }
+
+    // How long a page may take to land before it counts as failed: this,
+    // and as much again for each 512 KiB characters of the page, which a
+    // busy machine needs for a long one. Whatever waits for a page to land
+    // waits as long (landingLimitMs()).
     static constexpr int LandingLimitMs = 10000;
     // The limit of the page on its way, or LandingLimitMs when none is.
     int landingLimitMs() const { return m_landingLimitMs; }
@@ -121,44 +122,45 @@ signals:
     void settled();
 
 private:
+    class Scheme;
     // Deferred: to begin once the engine's callback has returned.
-    // Inline: loaded as its own address; EmptyDocument: the empty document
-    // of a long page is on its way; Script: the long page is being written
-    // into it.
-    enum class Stage { Idle, Deferred, Inline, EmptyDocument, Script };
+    // Loading: the page's navigation is on its way.
+    enum class Stage { Idle, Deferred, Loading };
 
     void start(const QString &html);
-    void loadInline();
-    void loadEmptyDocument();
+    void load(QByteArray html);
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
+    void handleUrlChanged(const QUrl &url);
     void handleRenderProcessEnded();
     void loaded(const QUrl &url, bool ok);
     void lookAtDocument();
-    void writeLongText();
-    void handleScriptWrite(quint64 generation, const QVariant &done);
-    void keepLongPage();
     void settle(bool landed);
     void beginLanding(qsizetype characters);
+    void serve(QWebEngineUrlRequestJob *job);
+    void forgetUnreachablePages();
 
     QPointer<QWebEnginePage> m_page;
+    std::unique_ptr<Scheme> m_scheme;
     QUrl m_baseUrl;
     Stage m_stage = Stage::Idle;
-    QString m_html; // the page on its way
+    // The page on its way is in its document already: the engine has
+    // committed its navigation.
+    bool m_inDocument = false;
     std::optional<QString> m_queued;
-    quint64 m_generation = 0;
-    qsizetype m_inlineLimit = EngineInlineLimit;
+    quint64 m_name = 0;
     bool m_landed = true;
     int m_landingLimitMs = LandingLimitMs;
-    // The long pages whose empty documents may still be in the history, by
-    // generation; the engine keeps no more entries than this many pages.
-    QHash<quint64, QString> m_longPages;
-    static constexpr quint64 HistoryEntries = 50;
-    std::function<void()> m_returnDone;
+    HeldPages m_held;
     // Asks the document now and then while a page is on its way, in case
     // the engine reports no end of its load.
     QTimer m_lookAgain;
     QElapsedTimer m_since;
-    std::function<void()> m_afterScriptWrite;
 };
+
+// The address and the title as the program shows them for what `page`
+// shows or names (PageWriter::shownUrl, shownTitle); as they are where the
+// page has no writer.
+QString shownAddress(const QWebEnginePage *page, const QString &address);
+QString shownTitle(const QWebEnginePage *page, const QString &title);
 
 } // namespace vocab

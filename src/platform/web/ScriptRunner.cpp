@@ -190,7 +190,36 @@ QVariant PageScripts::read(const QString &expression) const
     letWriteLand();
     const QString script =
         QStringLiteral("(function(){try{return (%1);}catch(e){return null;}})()").arg(expression);
-    return runScriptAndWait(m_page, script, DocumentReadTimeoutMs);
+    return shown(runScriptAndWait(m_page, script, DocumentReadTimeoutMs));
+}
+
+// Addresses of the scheme the program's written pages come by (the page's
+// own, and those its relative references resolve to) leave as the places
+// they stand for.
+QVariant PageScripts::shown(const QVariant &value) const
+{
+    if (!m_writer)
+        return value;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        return text.startsWith(PageWriter::SchemeName + u':') ? QVariant(m_writer->shownAddress(QUrl(text))) : value;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList list = value.toList();
+        for (QVariant &item : list)
+            item = shown(item);
+        return list;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap map = value.toMap();
+        for (QVariant &item : map)
+            item = shown(item);
+        return map;
+    }
+    default:
+        return value;
+    }
 }
 
 QString PageScripts::readString(const QString &expression) const
@@ -207,13 +236,13 @@ bool PageScripts::readBool(const QString &expression) const
 QVariant PageScripts::evaluate(const QString &script, bool *answered) const
 {
     letWriteLand();
-    return runScriptAndWait(m_page, script, DocumentReadTimeoutMs, answered);
+    return shown(runScriptAndWait(m_page, script, DocumentReadTimeoutMs, answered));
 }
 
 QVariant PageScripts::evaluateInPage(const QString &script, bool *answered) const
 {
     letWriteLand();
-    return runScriptAndWait(m_page, QWebEngineScript::MainWorld, script, DocumentReadTimeoutMs, answered);
+    return shown(runScriptAndWait(m_page, QWebEngineScript::MainWorld, script, DocumentReadTimeoutMs, answered));
 }
 
 void PageScripts::run(const QString &statements) const

@@ -70,6 +70,8 @@ QString jsArray(const QVariantList &values);
 
 // The scripts the document and the commands run on one page: each first
 // lets a page being written land, so that it reads the page just written.
+// What they read gives the places the addresses of written pages stand for
+// (PageWriter::shownUrl), never those addresses.
 class PageScripts {
 public:
     PageScripts(QWebEnginePage *page, PageWriter *writer) : m_page(page), m_writer(writer) {}
@@ -92,6 +94,7 @@ public:
 
 private:
     void letWriteLand() const;
+    QVariant shown(const QVariant &value) const;
 
     QPointer<QWebEnginePage> m_page;
     PageWriter *m_writer;

@@ -90,7 +90,6 @@ WebEngineControl::WebEngineControl(QWidget *container, IOleClientSite *site, DWe
     m_view->setPage(m_page.get());
     m_writer = new PageWriter(m_page.get());
     m_writer->setBaseUrl(QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + u'/'));
-    m_writer->setAfterScriptWrite([this] { reapplyHostStyle(); });
     m_navigations = new NavigationTracker(m_page.get());
     connect(m_writer, &PageWriter::settled, m_navigations, &NavigationTracker::writeSettled);
     connect(m_writer, &PageWriter::settled, m_page.get(), &WebPage::followDeferredLink, Qt::QueuedConnection);
@@ -122,7 +121,6 @@ void WebEngineControl::Close()
     m_closed = true;
     m_site.close();
     m_interceptor->clear();
-    m_writer->setAfterScriptWrite(nullptr);
     m_writer->abandon();
     m_profile->disconnect(m_page.get());
 }
@@ -276,7 +274,7 @@ bool WebEngineControl::replaceCurrentEntry(const QUrl &url)
         return false;
     const QString scheme = url.scheme();
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    if (!web && scheme != m_page->url().scheme())
+    if (!web && scheme != m_writer->shownUrl(m_page->url()).scheme())
         return false;
     LocalWait started(DocumentReadTimeoutMs);
     const auto onStart = connect(m_page.get(), &QWebEnginePage::loadStarted, this, [&started] { started.finish(); });
@@ -351,7 +349,7 @@ QString WebEngineControl::LocationName() const
 {
     if (!m_hasDocument)
         return {};
-    const QString title = m_page->title();
+    const QString title = m_writer->shownTitle(m_page->title());
     return title.isEmpty() ? LocationURL() : title;
 }
 
@@ -477,14 +475,6 @@ void WebEngineControl::installHostStyle(const QString &css)
         return;
     m_hostCss = css;
     replaceScript(m_page->scripts(), HostStyleScriptName, css.isEmpty() ? QString() : hostStyleScript(css));
-}
-
-void WebEngineControl::reapplyHostStyle()
-{
-    if (!m_hostCss.isEmpty())
-        m_page->runJavaScript(hostStyleScript(m_hostCss), QWebEngineScript::ApplicationWorld);
-    if (m_designMode)
-        m_page->runJavaScript(QStringLiteral("document.designMode='on';"), QWebEngineScript::ApplicationWorld);
 }
 
 void WebEngineControl::readDownloadFlags()
@@ -613,12 +603,14 @@ void WebEngineControl::handleRequest(QWebEngineUrlRequestInfo &info)
         } else if (m_downloadFlags & DLCTL_RESYNCHRONIZE) {
             info.setHttpHeader("Cache-Control", "max-age=0");
         }
-        if (type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame) {
+        // A page the program wrote is its own to give, not the host's to translate.
+        if ((type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
+            && !PageWriter::pageNamed(url)) {
             if (auto *ui = m_site.as<IDocHostUIHandler>()) {
                 QString translated;
-                if (ui->TranslateUrl(0, url.toString(), translated) == S_OK && !translated.isEmpty()) {
+                if (ui->TranslateUrl(0, m_writer->shownAddress(url), translated) == S_OK && !translated.isEmpty()) {
                     const QUrl target(translated);
-                    if (target.isValid() && target != url) {
+                    if (target.isValid() && target != m_writer->shownUrl(url)) {
                         info.redirect(target);
                         if (type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
                             m_navigations->redirected(target);

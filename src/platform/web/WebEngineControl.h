@@ -36,7 +36,8 @@ class WebEngineControl final : public QObject, public WebBrowserControl, public 
 public:
     // With a profile of its own (makeBrowserProfile).
     WebEngineControl(QWidget *container, IOleClientSite *site, DWebBrowserEvents2 *events);
-    // With the profile given, as it is; the control owns it.
+    // With the profile given, as it is; the control owns it. The profile must
+    // be this control's alone and made after prepareWebEngine (EngineSetup.h).
     WebEngineControl(QWidget *container, IOleClientSite *site, DWebBrowserEvents2 *events,
                      std::unique_ptr<QWebEngineProfile> profile);
     ~WebEngineControl() override;
@@ -135,7 +136,6 @@ private:
     void readUserMode();
     void applyScriptSetting();
     void installHostStyle(const QString &css);
-    void reapplyHostStyle();
     void handleRequest(QWebEngineUrlRequestInfo &info);
     void tagMenuCommands();
 

@@ -64,18 +64,26 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
             // A page written by the program: no navigation of the user's, no
             // events. It takes the place of any navigation asked for before.
             m_ownLoad = true;
+            m_outsideTarget.clear();
             m_control.restorePageCharset();
             m_control.navigations().begin(url, true);
             expectAnswersAgain(this);
             m_control.prepareDocument();
             return true;
         }
+        // A written page's relative link goes to the same place at the base
+        // address: the host was asked about it by that address already.
+        if (isMainFrame && type == NavigationTypeRedirect && m_outsideTarget.isValid()
+            && url == std::exchange(m_outsideTarget, QUrl())) {
+            m_control.navigations().redirected(url);
+            return true;
+        }
         // A click on a link of the page shown, while a page written is on
         // its way: the engine lets one of the two navigations cancel the
         // other, and which one it is depends on how far the page has come.
         // So the click waits for the page, which goes again in case the
-        // click's navigation had already cancelled it, and is followed once
-        // the page has landed.
+        // click's navigation had already cancelled it before the page was
+        // in its document, and is followed once the page has landed.
         if (isMainFrame && type == NavigationTypeLinkClicked && m_control.writer().writing()) {
             m_linkAfterWrite = url;
             m_control.navigations().ask(url);
@@ -96,9 +104,9 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
                     target->Exec(&CGID_Explorer, OLECMDID_ONUNLOAD, OLECMDEXECOPT_DODEFAULT, {}, nullptr);
             m_control.writer().abandon();
             m_ownLoad = false;
-            // Back, Forward or a reload may come to a page the writer wrote
-            // by script, which it writes again.
-            m_maybeWrittenBefore = type == NavigationTypeBackForward || type == NavigationTypeReload;
+            m_outsideTarget = PageWriter::isOwnScheme(url) && !PageWriter::pageNamed(url)
+                ? m_control.writer().shownUrl(url)
+                : QUrl();
             m_control.prepareDocument();
             if (type == NavigationTypeRedirect)
                 m_control.navigations().redirected(url);
@@ -170,13 +178,7 @@ void WebPage::handleLoadFinished(const QUrl &url)
         // The end of a load before the navigation under way changes nothing.
         if (m_control.closed() || m_control.navigations().engineFinished(url) != NavigationTracker::End::Current)
             return;
-        if (!m_ownLoad && std::exchange(m_maybeWrittenBefore, false))
-            m_control.writer().documentReturned(url, [guard = QPointer(this)] {
-                if (guard)
-                    guard->finishLoad();
-            });
-        else
-            finishLoad();
+        finishLoad();
     });
 }
 
@@ -224,7 +226,7 @@ void WebPage::handleTitleChanged(const QString &title)
 {
     guarded([&] {
         if (auto *events = m_control.closed() ? nullptr : m_control.site().events())
-            events->TitleChange(title);
+            events->TitleChange(m_control.writer().shownTitle(title));
     });
 }
 
@@ -232,7 +234,7 @@ void WebPage::handleLinkHovered(const QString &url)
 {
     guarded([&] {
         if (auto *events = m_control.closed() ? nullptr : m_control.site().events())
-            events->StatusTextChange(url);
+            events->StatusTextChange(shownAddress(this, url));
     });
 }
 
@@ -249,7 +251,7 @@ void WebPage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
     guarded([&] {
         if (m_control.closed())
             return;
-        const QString target = request.requestedUrl().toString();
+        const QString target = m_control.writer().shownAddress(request.requestedUrl());
         const QString context = m_control.LocationURL();
         const std::uint32_t flags = request.isUserInitiated() ? NWMF_USERINITIATED : 0;
         // The host's pop-up manager: S_FALSE blocks, a failure leaves it to us.
@@ -271,7 +273,7 @@ void WebPage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
             return;
         }
         // The browser's own new window: the user's web browser.
-        QDesktopServices::openUrl(request.requestedUrl());
+        QDesktopServices::openUrl(m_control.writer().shownUrl(request.requestedUrl()));
     });
 }
 
@@ -429,7 +431,7 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, cons
         return;
     guarded([&] {
         if (!m_control.closed())
-            m_control.reportScriptError(message, lineNumber, sourceID);
+            m_control.reportScriptError(message, lineNumber, shownAddress(this, sourceID));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "EngineCommands.h"
 #include "ErrorHandler.h"
+#include "PageWriter.h"
 #include "WebEngineControl.h"
 #include "WindowHelpers.h"
 
@@ -56,8 +57,8 @@ void WebView::handleContextMenu(QContextMenuEvent *event)
         return;
     ContextMenuContext context;
     context.selectedText = request->selectedText();
-    context.linkUrl = request->linkUrl();
-    context.mediaUrl = request->mediaUrl();
+    context.linkUrl = m_control.writer().shownUrl(request->linkUrl());
+    context.mediaUrl = m_control.writer().shownUrl(request->mediaUrl());
     context.editable = request->isContentEditable();
     showContextMenu(contextMenuKind(*request), context, event->globalPos());
 }

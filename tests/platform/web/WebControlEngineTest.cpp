@@ -151,7 +151,7 @@ TEST_F(WebControlEngine, WritesPagesOfAnySizeWithPicturesFromTheBaseFolder)
     loadBlank(browser);
 
     // The middle one is under 1.6 MB of UTF-8, but over the engine's limit
-    // once coded as the engine takes a page inline.
+    // of 2 MiB characters once coded as an inline address (base64).
     const QString middleBody = lines(23000);
     const QString longBody = lines(40000);
     for (const QString &filler : {QString(), middleBody, longBody}) {
@@ -175,55 +175,31 @@ TEST_F(WebControlEngine, WritesPagesOfAnySizeWithPicturesFromTheBaseFolder)
     }
     EXPECT_GT(longBody.toUtf8().size(), 2 * 1024 * 1024);
     EXPECT_LT(middleBody.toUtf8().size(), 1600 * 1000);
-    EXPECT_GT(PageWriter::inlineAddressLength(middleBody.toUtf8()), 2 * 1024 * 1024);
+    EXPECT_GT(middleBody.toUtf8().toBase64().size(), 2 * 1024 * 1024);
 }
 
-// Whether a page goes inline is told by the length of the address the
-// engine makes of it: a page right at the limit goes inline without the
-// engine refusing it, and a page the engine refuses inline all the same is
-// written the other way and shows whole.
-TEST_F(WebControlEngine, APageTheEngineRefusesInlineIsWrittenTheOtherWay)
+// A long page has longer to land, and lands whole, with nothing refused.
+TEST_F(WebControlEngine, ALongPageHasLongerToLandAndShowsWhole)
 {
     loadBlank(browser);
     int refused = 0;
     QObject::connect(engineOf(browser).page(), &QWebEnginePage::loadFinished, [&](bool ok) { refused += ok ? 0 : 1; });
     PageWriter &writer = engineOf(browser).writer();
-
-    // The longest page of its kind that goes inline: one letter more, and
-    // its address is over the limit.
-    const QString head = pageWithTitle(QStringLiteral("edge"), QStringLiteral("<p hidden>"));
-    const auto withRoom = [&](qsizetype letters) { return head + QString(letters, u'a') + QStringLiteral("</p>"); };
-    const auto addressOf = [&](qsizetype letters) { return PageWriter::inlineAddressLength(withRoom(letters).toUtf8()); };
-    // Three bytes take four characters of the address.
-    qsizetype room = (PageWriter::EngineInlineLimit - addressOf(0)) * 3 / 4;
-    while (addressOf(room + 1) <= PageWriter::EngineInlineLimit)
-        ++room;
-    while (addressOf(room) > PageWriter::EngineInlineLimit)
-        --room;
-    const QString edge = withRoom(room);
-    ASSERT_GT(addressOf(room), PageWriter::EngineInlineLimit - 4);
-    ASSERT_GT(addressOf(room + 1), PageWriter::EngineInlineLimit);
-    writePage(browser, edge);
+    const QString page = pageWithTitle(QStringLiteral("Длинная"), QStringLiteral("<div hidden>") + lines(30000)
+                                                                      + QStringLiteral("</div><p id=last>КОНЕЦ</p>"));
+    ASSERT_GT(page.size(), 1024 * 1024);
+    writePage(browser, page);
     EXPECT_GT(writer.landingLimitMs(), 2 * PageWriter::LandingLimitMs) << "a long page may take longer to land";
-    EXPECT_EQ(browser.Document()->title(), QStringLiteral("edge"));
+    EXPECT_EQ(browser.Document()->title(), QStringLiteral("Длинная"));
     EXPECT_EQ(writer.landingLimitMs(), PageWriter::LandingLimitMs);
     EXPECT_TRUE(writer.landed());
-    EXPECT_EQ(refused, 0);
-
-    writer.setInlineLimit(100 * 1024 * 1024);
-    const QString page = pageWithTitle(QStringLiteral("Отказ"), QStringLiteral("<div hidden>") + lines(23000)
-                                                                   + QStringLiteral("</div><p id=last>КОНЕЦ</p>"));
-    writePage(browser, page);
-    EXPECT_EQ(browser.Document()->title(), QStringLiteral("Отказ"));
     const auto last = dynamic_cast<IHTMLDocument3 *>(browser.Document())->getElementById(QStringLiteral("last"));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->innerText(), QStringLiteral("КОНЕЦ"));
-    EXPECT_TRUE(writer.landed());
-    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(refused, 0);
 }
 
-// Each page written comes in a window of its own, whichever way it goes to
-// the engine: a page declaring the same top-level names as the one before
+// Each page written comes in a window of its own: a page declaring the same top-level names as the one before
 // runs, and nothing the pages before left running (timers, globals, a
 // title set later) acts in it.
 TEST_F(WebControlEngine, EveryWrittenPageStartsInAWindowOfItsOwn)
@@ -245,10 +221,8 @@ setInterval(function () { ++ticks; document.title = 'Страница %1, ' + ti
 setTimeout(function () { document.documentElement.setAttribute('data-timeout-%1', '1'); }, 20);
 </script>)").arg(n));
     };
-    // The second page goes the way of a long one.
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        writer.setInlineLimit(n == 2 ? 0 : PageWriter::EngineInlineLimit);
         writePage(browser, pageNumber(n));
         ASSERT_TRUE(writer.waitUntilWritten());
         EXPECT_EQ(inPage(QStringLiteral("document.documentElement.getAttribute('data-ran')")).toString(),
@@ -272,7 +246,7 @@ setTimeout(function () { document.documentElement.setAttribute('data-timeout-%1'
 }
 
 // Back and Forward step through the pages written, each shown again as it
-// was (a long one too), with the events of a navigation of the user's.
+// was, with the events of a navigation of the user's.
 TEST_F(WebControlEngine, BackAndForwardStepThroughThePagesWritten)
 {
     loadBlank(browser);
@@ -283,11 +257,9 @@ TEST_F(WebControlEngine, BackAndForwardStepThroughThePagesWritten)
     browser.OnNavigateComplete2 = [&](THB *, const QString &) { events << QStringLiteral("navigated"); };
     browser.OnDocumentComplete = [&](THB *, const QString &) { events << QStringLiteral("complete"); };
     for (int n = 1; n <= 3; ++n) {
-        writer.setInlineLimit(n == 2 ? 0 : PageWriter::EngineInlineLimit);
         writePage(browser, pageWithTitle(QStringLiteral("Страница %1").arg(n), QStringLiteral("<p>Текст %1</p>").arg(n)));
         ASSERT_TRUE(writer.waitUntilWritten());
     }
-    writer.setInlineLimit(PageWriter::EngineInlineLimit);
     EXPECT_TRUE(events.isEmpty()) << "a written page is no navigation of the user's";
 
     struct Step {
