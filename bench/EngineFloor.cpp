@@ -14,13 +14,14 @@
 // --pages HOW     each Enter shows the next article page, of the viewer's
 //                 head and an article of a real one's size, another each time:
 //                 write   written into the document shown (document.open,
-//                         write, close), as the viewer writes its pages now
+//                         write, close), as the viewer once wrote its pages
 //                 inline  loaded as an inline address (setHtml) at the
-//                         program's folder: a navigation, as the viewer's first
-//                         page after the start page goes
+//                         program's folder: a navigation, as the viewer once
+//                         showed its pages
 //                 scheme  a navigation to an address of the program's own
-//                         scheme, served from memory (--path-scheme: a
-//                         scheme of paths alone, without a host)
+//                         scheme, served from memory, as the viewer shows its
+//                         pages (--path-scheme: a scheme of paths alone,
+//                         without a host)
 // --start-by-scheme  the start page too comes through that scheme
 #include "EngineSetup.h"
 #include "PageHead.h"

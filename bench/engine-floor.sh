@@ -17,10 +17,11 @@
 # to the change of the window's pixels, with key_to_pixels. Each way of
 # showing a page gets VOCAB_STARTS starts, and in each start the first page
 # after the start page ("first") and VOCAB_SAMPLES (10) more ("later"):
-#   write           written into the document shown, as the viewer does now
-#   inline          an inline address (setHtml) at the program's folder
+#   write           written into the document shown, as the viewer once did
+#   inline          an inline address (setHtml) at the program's folder, as
+#                   the viewer once showed its pages
 #   scheme          a navigation to an address of a scheme of the program's
-#                   own, served from memory
+#                   own, served from memory, as the viewer shows its pages
 #   scheme, start   the same, the start page also served through the scheme
 #   path scheme     as scheme, of a scheme of paths alone (no host)
 set -euo pipefail

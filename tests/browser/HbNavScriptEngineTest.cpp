@@ -4,6 +4,7 @@
 // frames' browsers and downloads, against a server on the loopback interface.
 
 #include "BrowserEngineFixture.h"
+#include "EngineSetup.h"
 #include "HbToolsNavigation.h"
 
 #include "MessageBoxes.h"
@@ -111,6 +112,7 @@ protected:
         ASSERT_TRUE(storage.isValid());
         ASSERT_NO_FATAL_FAILURE(
             showBrowser(Shown::Exposed, [this](QWidget *container, IOleClientSite *site, DWebBrowserEvents2 *events) {
+                prepareWebEngine();
                 auto profile = std::make_unique<QWebEngineProfile>(QStringLiteral("visited"));
                 profile->setPersistentStoragePath(storage.path());
                 return std::make_unique<WebEngineControl>(container, site, events, std::move(profile));
