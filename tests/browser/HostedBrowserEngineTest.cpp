@@ -1,6 +1,7 @@
 // The browser component over the real engine, set up as the main window
 // carries it: the window's menu in place of the browser's, Ctrl+N kept
-// from the page, focus and zoom from code and from the user, the host's
+// from the page, Alt with the arrows stepping through the pages shown,
+// focus and zoom from code and from the user, the host's
 // style sheet, user agent and URL translation, script errors and messages.
 
 #include "HostedBrowser.h"
@@ -23,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <QWheelEvent>
 
@@ -160,6 +162,130 @@ TEST_F(ArticleWindow, CtrlNNeverReachesThePageUnderAnyLayoutWhileOtherKeysDo)
     EXPECT_EQ(masked, QStringLiteral("NN"));
     ASSERT_TRUE(waitUntil([&] { return inputValue().contains(QLatin1String("data-ctrl=\"b")); }));
     EXPECT_TRUE(inputValue().contains(QLatin1String("data-ctrl=\"b\""))) << inputValue().toStdString();
+}
+
+// Alt with an arrow and the keyboard's Back and Forward keys step through
+// the pages shown while the document has the focus, one page a press, as in
+// a desktop web browser; the host has its say on the key first and on the
+// step after. A key that must do nothing is followed by one that steps: the
+// first key's step, had there been one, would have come before it.
+TEST_F(ArticleWindow, AltArrowsAndTheBackAndForwardKeysStepThroughThePages)
+{
+    QTemporaryDir folder;
+    // The history: the blank page, then three files.
+    QStringList urls{Emb->LocationURL()};
+    for (const char *name : {"a", "b", "c"}) {
+        const QString path = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".htm"));
+        writeBytes(path, QStringLiteral("<html><head><title>%1</title></head><body><input id=field value=abc>"
+                                        "<p>Страница %1</p></body></html>")
+                             .arg(QString::fromLatin1(name))
+                             .toUtf8());
+        urls << QUrl::fromLocalFile(path).toString();
+    }
+    QStringList asked;
+    QStringList completed;
+    bool cancel = false;
+    std::uint32_t taken = 0;
+    Emb->OnBeforeNavigate2 = [&](THB *, const QString &url, int, const QString &, const QByteArray &, const QString &,
+                                 bool &Cancel) {
+        asked << url;
+        Cancel = cancel;
+    };
+    Emb->OnDocumentComplete = [&](THB *, const QString &url) { completed << url; };
+    Emb->OnTranslateAccelerator = [&](TCustomHostedBrowser *, const TMsg *msg, const QUuid *, std::uint32_t, bool &Done) {
+        if (msg->wParam == taken && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN))
+            Done = true;
+    };
+    // Waits for the page at `index` of the history, asked for already.
+    const auto reached = [&](int index) {
+        return waitUntil([&] { return !Emb->Busy() && completed.contains(urls[index]) && Emb->LocationURL() == urls[index]; });
+    };
+    for (int i = 1; i < urls.size(); ++i) {
+        completed.clear();
+        Emb->Navigate(QUrl(urls[i]).toLocalFile());
+        ASSERT_TRUE(reached(i));
+    }
+    QWebEngineHistory *history = engineOf(*Emb).page()->history();
+    ASSERT_EQ(history->count(), 4);
+    QWebEnginePage *page = engineOf(*Emb).page();
+    const auto caret = [&] {
+        return runScriptAndWait(page, QStringLiteral("document.getElementById('field').selectionStart"), 5000).toInt();
+    };
+
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key altLeft{Qt::Key_Left, Qt::AltModifier};
+    const Key altRight{Qt::Key_Right, Qt::AltModifier};
+    const Key backKey{Qt::Key_Back, Qt::NoModifier};
+    const Key forwardKey{Qt::Key_Forward, Qt::NoModifier};
+    const Key left{Qt::Key_Left, Qt::NoModifier};
+    constexpr std::uint32_t LeftCode = 0x25;
+    constexpr std::uint32_t BackCode = 0xA6;
+    struct Case {
+        const char *what;
+        int from;
+        std::vector<Key> keys;
+        int asked; // the one page the host hears of
+        int shown; // the page shown at the end
+        std::uint32_t hostTakes = 0; // the key code the host's accelerator test takes
+        bool hostCancels = false;
+        bool inField = false; // the keys go to a text field of the page, its caret at the end
+    };
+    const Case cases[] = {
+        {"Alt+Left", 3, {altLeft}, 2, 2},
+        {"the Back key", 3, {backKey}, 2, 2},
+        {"Alt+Right", 1, {altRight}, 2, 2},
+        {"the Forward key", 1, {forwardKey}, 2, 2},
+        {"Alt+Left on the first page, then Alt+Right", 0, {altLeft, altRight}, 1, 1},
+        {"the Back key on the first page, then the Forward key", 0, {backKey, forwardKey}, 1, 1},
+        {"Alt+Right on the last page, then Alt+Left", 3, {altRight, altLeft}, 2, 2},
+        {"the Forward key on the last page, then the Back key", 3, {forwardKey, backKey}, 2, 2},
+        {"Alt+Left, the step cancelled by the host", 3, {altLeft}, 2, 3, 0, true},
+        {"Alt+Left taken by the host, then the Back key", 3, {altLeft, backKey}, 2, 2, LeftCode},
+        {"the Back key taken by the host, then Alt+Left", 3, {backKey, altLeft}, 2, 2, BackCode},
+        {"Left and then Alt+Left in a text field", 3, {left, altLeft}, 2, 2, 0, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        cancel = false;
+        taken = 0;
+        // The engine's own history takes the page to the case's first page,
+        // as the mouse's side buttons would.
+        if (history->currentItemIndex() != c.from) {
+            completed.clear();
+            history->goToItem(history->itemAt(c.from));
+            ASSERT_TRUE(reached(c.from));
+        }
+        if (c.inField) {
+            ASSERT_TRUE(waitUntilDrawn(*Emb));
+            runScriptAndWait(page, QStringLiteral("var f = document.getElementById('field'); f.focus(); f.setSelectionRange(3, 3);"),
+                             5000);
+        }
+        Emb->SetFocusToDoc();
+        ASSERT_TRUE(waitUntil([&] { return Emb->Doc4()->hasFocus(); }));
+        asked.clear();
+        completed.clear();
+        cancel = c.hostCancels;
+        taken = c.hostTakes;
+        for (const Key &key : c.keys) {
+            QTest::keyClick(documentWindow(), key.key, key.modifiers);
+            // Plain Left is the field's: it moves the caret.
+            if (c.inField && key.key == Qt::Key_Left && key.modifiers == Qt::NoModifier) {
+                ASSERT_TRUE(waitUntil([&] { return caret() == 2; })) << caret();
+            }
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return !Emb->Busy() && !asked.isEmpty() && (c.hostCancels || !completed.isEmpty());
+        })) << asked.join(u'|').toStdString();
+        EXPECT_EQ(asked, QStringList{urls[c.asked]});
+        EXPECT_EQ(Emb->LocationURL(), urls[c.shown]);
+        EXPECT_EQ(completed, c.hostCancels ? QStringList() : QStringList{urls[c.shown]});
+        // The next step goes from the page shown. The engine gives up the
+        // place of a step refused only a moment after the refusal.
+        EXPECT_TRUE(waitUntil([&] { return history->currentItemIndex() == c.shown; })) << history->currentItemIndex();
+    }
 }
 
 TEST_F(ArticleWindow, SetFocusToDocTakesTheFocusFromTheSearchBox)

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QWebEngineHistory>
 #include <QWheelEvent>
 
 #include <utility>
@@ -27,6 +28,29 @@ constexpr int WheelZoomStepPercent = 10;
 
 int keyOf(const QKeyEvent &event) { return event.key(); }
 int modifiersOf(const QKeyEvent &event) { return static_cast<int>(event.modifiers().toInt()); }
+
+enum class HistoryStep { None, Back, Forward };
+
+// The keys that step through the history in a desktop web browser: Alt with
+// the left or right arrow (the keypad's as well), and the Back and Forward
+// keys of keyboards that have them. With Shift or Ctrl held too, Alt and an
+// arrow are another key.
+HistoryStep historyStepOf(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    switch (event.key()) {
+    case Qt::Key_Left:
+        return modifiers == Qt::AltModifier ? HistoryStep::Back : HistoryStep::None;
+    case Qt::Key_Right:
+        return modifiers == Qt::AltModifier ? HistoryStep::Forward : HistoryStep::None;
+    case Qt::Key_Back:
+        return modifiers == Qt::NoModifier ? HistoryStep::Back : HistoryStep::None;
+    case Qt::Key_Forward:
+        return modifiers == Qt::NoModifier ? HistoryStep::Forward : HistoryStep::None;
+    default:
+        return HistoryStep::None;
+    }
+}
 
 } // namespace
 
@@ -106,7 +130,39 @@ bool DocumentInputFilter::handleKey(QKeyEvent *event)
     m_override.valid = false;
     if (!consumed && event->key() == Qt::Key_F1)
         consumed = showHelp();
+    if (!consumed)
+        consumed = stepThroughHistory(*event);
     return consumed;
+}
+
+// The engine steps back and forward for the mouse's side buttons by itself
+// but leaves these keys to the program around it. The step goes through the
+// control's own Back and Forward, so that the host hears of it and may
+// cancel it as any other; it is taken once the key has been delivered, as a
+// call of the host's would be, since it may wait for a page being written.
+// Only the press steps: the override before it asks the host and no more.
+// The page does not get the key, whose use there would come on top of the
+// step; where there is no page to step to, the key does nothing.
+bool DocumentInputFilter::stepThroughHistory(const QKeyEvent &event)
+{
+    const HistoryStep step = historyStepOf(event);
+    if (step == HistoryStep::None)
+        return false;
+    QMetaObject::invokeMethod(
+        &m_control,
+        [control = &m_control, step] {
+            guarded([&] {
+                if (control->closed())
+                    return;
+                const QWebEngineHistory *history = control->page()->history();
+                if (step == HistoryStep::Back && history->canGoBack())
+                    control->GoBack();
+                else if (step == HistoryStep::Forward && history->canGoForward())
+                    control->GoForward();
+            });
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 bool DocumentInputFilter::showHelp()

@@ -1,10 +1,11 @@
 #pragma once
 
 // Input on the document window, before the engine acts on it: keys go to the
-// host's accelerator test first, Ctrl with the wheel zooms, and the document
-// taking or losing the focus is reported. Drags on the view go to a drop
-// target the host registered. The window the view lives in reports its
-// activation.
+// host's accelerator test first, Alt with an arrow and the keyboard's Back
+// and Forward keys step through the history, Ctrl with the wheel zooms, and
+// the document taking or losing the focus is reported. Drags on the view go
+// to a drop target the host registered. The window the view lives in reports
+// its activation.
 
 #include "ComTypes.h"
 
@@ -48,6 +49,7 @@ private:
 
     bool translateAccelerator(const TMsg &msg);
     bool showHelp();
+    bool stepThroughHistory(const QKeyEvent &event);
 
     WebEngineControl &m_control;
     QWidget *m_view;

@@ -28,6 +28,8 @@ TEST(VirtualKey, NamesTheKeysPlaceWhateverTheLayout)
         {"F12", Qt::Key_F12, Qt::NoModifier, 0, 0x7B},
         {"Enter", Qt::Key_Return, Qt::NoModifier, 0, 0x0D},
         {"left arrow", Qt::Key_Left, Qt::NoModifier, 0, 0x25},
+        {"the keyboard's Back key", Qt::Key_Back, Qt::NoModifier, 0, 0xA6},
+        {"the keyboard's Forward key", Qt::Key_Forward, Qt::NoModifier, 0, 0xA7},
         {"minus", Qt::Key_Minus, Qt::NoModifier, 0, 0xBD},
         {"Cyrillic letter on the comma key", 0x0411, Qt::NoModifier, 59, 0xBC},
     };
