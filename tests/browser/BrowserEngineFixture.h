@@ -11,7 +11,11 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vocab::test {
@@ -49,6 +53,27 @@ protected:
     {
         ASSERT_EQ(Emb->LoadFromString(html), S_OK);
         ASSERT_TRUE(Emb->Wait(0));
+    }
+    // Shows the page's properties and closes them again: what the dialog
+    // showed, by the names of its labels, and its caption as "caption".
+    QHash<QString, QString> showProperties()
+    {
+        QHash<QString, QString> shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            closer.stop();
+            shown.insert(QStringLiteral("caption"), dialog->windowTitle());
+            for (const char *name : {"title", "address", "type", "size", "modified"})
+                if (auto *label = dialog->findChild<QLabel *>(QLatin1String(name)))
+                    shown.insert(QLatin1String(name), label->text());
+            dialog->accept();
+        });
+        closer.start(10);
+        EXPECT_TRUE(Emb->ShowPageProperties());
+        return shown;
     }
     // Runs a script over the page's document, its arguments as data.
     QVariant script(const QString &body, const QVariantList &args = {})

@@ -97,23 +97,8 @@ TEST_F(BrowserDialogsEngine, ThePropertiesTellTheTitleAddressTypeSizeAndDate)
     const QByteArray page = "<html><head><title>Свойства</title></head><body>0123456789</body></html>";
     server.route("/p", page);
     go(QStringLiteral("/p"));
-    QHash<QString, QString> shown;
-    QString caption;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        closer.stop();
-        caption = dialog->windowTitle();
-        for (const char *name : {"title", "address", "type", "size", "modified"})
-            if (auto *label = dialog->findChild<QLabel *>(QLatin1String(name)))
-                shown.insert(QLatin1String(name), label->text());
-        dialog->accept();
-    });
-    closer.start(10);
-    EXPECT_TRUE(Emb->ShowPageProperties());
-    EXPECT_EQ(caption, QStringLiteral("Свойства"));
+    const QHash<QString, QString> shown = showProperties();
+    EXPECT_EQ(shown.value(QStringLiteral("caption")), QStringLiteral("Свойства"));
     EXPECT_EQ(shown.value(QStringLiteral("title")), QStringLiteral("Свойства"));
     EXPECT_EQ(shown.value(QStringLiteral("address")), server.url(QStringLiteral("/p")).toString());
     EXPECT_EQ(shown.value(QStringLiteral("type")), QStringLiteral("text/html"));

@@ -8,11 +8,7 @@
 #include "TempDesktop.h"
 #include "platform/MailFixtures.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QTimer>
 
 using namespace vocab;
 using namespace vocab::test;
@@ -50,20 +46,7 @@ TEST_F(BrowserEngineTest, AWrittenPagesOwnNameStaysInsideTheProgram)
     QTest::mouseMove(engineOf(*Emb).DocumentWindow(), link.center());
     ASSERT_TRUE(waitUntil([&] { return hovered.contains(base + QStringLiteral("#part")); })) << hovered.join(u'|').toStdString();
 
-    QHash<QString, QString> shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        closer.stop();
-        for (const char *name : {"title", "address"})
-            if (auto *label = dialog->findChild<QLabel *>(QLatin1String(name)))
-                shown.insert(QLatin1String(name), label->text());
-        dialog->accept();
-    });
-    closer.start(10);
-    EXPECT_TRUE(Emb->ShowPageProperties());
+    const QHash<QString, QString> shown = showProperties();
     EXPECT_EQ(shown.value(QStringLiteral("address")), base);
     EXPECT_FALSE(named(shown.value(QStringLiteral("title")))) << shown.value(QStringLiteral("title")).toStdString();
 
