@@ -2,13 +2,17 @@
 
 #include "ErrorHandler.h"
 #include "HostInterfaces.h"
+#include "PageWriter.h"
 #include "WebEngineControl.h"
 #include "WebView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
+
+#include <memory>
 
 namespace vocab {
 
@@ -17,6 +21,37 @@ namespace {
 // The engine writes the clipboard a moment after the command, once the page
 // has given it the selection; a busy machine may take its time.
 constexpr int ExpectedWithinMs = 10000;
+
+// What the page put there with every address of a written page given as the
+// place it stands for (a copied link, or the links of copied text, which the
+// engine writes out whole); null where it holds none.
+std::unique_ptr<QMimeData> withShownAddresses(const QMimeData &given, const PageWriter &writer)
+{
+    static const QRegularExpression address(QRegularExpression::escape(PageWriter::SchemeName)
+                                            + QStringLiteral("://[^\\s\"'<>]*"));
+    const QByteArray scheme = PageWriter::SchemeName.toLatin1();
+    auto shown = std::make_unique<QMimeData>();
+    bool changed = false;
+    for (const QString &format : given.formats()) {
+        QByteArray data = given.data(format);
+        if (format.startsWith(QLatin1String("text/")) && data.contains(scheme)) {
+            const QString text = QString::fromUtf8(data);
+            QString out;
+            qsizetype from = 0;
+            for (auto matches = address.globalMatch(text); matches.hasNext();) {
+                const QRegularExpressionMatch found = matches.next();
+                out += QStringView(text).mid(from, found.capturedStart() - from);
+                out += writer.shownText(found.captured());
+                from = found.capturedEnd();
+            }
+            out += QStringView(text).mid(from);
+            data = out.toUtf8();
+            changed = true;
+        }
+        shown->setData(format, data);
+    }
+    return changed ? std::move(shown) : nullptr;
+}
 
 } // namespace
 
@@ -48,11 +83,19 @@ void ClipboardFilter::handleChange()
         auto *ui = m_control.site().as<IDocHostUIHandler>();
         QClipboard *clipboard = QGuiApplication::clipboard();
         const QMimeData *given = clipboard->mimeData();
-        if (!ui || !given)
+        if (!given)
             return;
+        std::unique_ptr<QMimeData> shown = withShownAddresses(*given, m_control.writer());
+        if (shown)
+            given = shown.get();
         const QMimeData *replacement = nullptr;
-        if (ui->FilterDataObject(given, replacement) != S_OK || !replacement || replacement == given)
+        if (!ui || ui->FilterDataObject(given, replacement) != S_OK || !replacement || replacement == given) {
+            if (shown) {
+                const QScopedValueRollback replacing(m_replacing, true);
+                clipboard->setMimeData(shown.release());
+            }
             return;
+        }
         // The host keeps its object; the clipboard gets a copy of its own.
         auto *copy = new QMimeData;
         for (const QString &format : replacement->formats())

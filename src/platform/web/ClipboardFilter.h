@@ -4,6 +4,8 @@
 // clipboard changes because of the document (it has the focus, or a copy or
 // cut command of the control has just run), the host's data filter may give
 // other data in its place, which then replaces what the page put there.
+// Addresses of the pages the program wrote are given as the places they
+// stand for before the host sees them.
 
 #include <QDeadlineTimer>
 #include <QObject>

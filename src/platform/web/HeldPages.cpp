@@ -25,6 +25,10 @@ void HeldPages::keepOnly(const QSet<quint64> &reachable, const QSet<quint64> &pi
             erase(it);
         it = next;
     }
+}
+
+void HeldPages::keepWithinLimit(const QSet<quint64> &pinned)
+{
     for (auto it = m_pages.begin(); it != m_pages.end() && m_bytes > m_limit;) {
         const auto next = std::next(it);
         if (!pinned.contains(it->first))

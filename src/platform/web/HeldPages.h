@@ -22,9 +22,11 @@ public:
     void put(quint64 page, QByteArray html);
     // The page's text, or null when it is not held.
     const QByteArray *find(quint64 page) const;
-    // Lets go of every page outside `reachable`, then of the oldest of the
-    // others while more than the bound is held; `pinned` pages stay.
+    // Lets go of every page outside `reachable` but the `pinned` ones.
     void keepOnly(const QSet<quint64> &reachable, const QSet<quint64> &pinned);
+    // Lets go of the oldest pages but the `pinned` ones while more than the
+    // bound is held.
+    void keepWithinLimit(const QSet<quint64> &pinned);
 
     qsizetype bytes() const { return m_bytes; }
     qsizetype count() const { return qsizetype(m_pages.size()); }

@@ -4,10 +4,14 @@
 #include "ScriptRunner.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -24,7 +28,10 @@ constexpr int DocumentLookIntervalMs = 50;
 // With a host, every page of the scheme is of one origin, so that a page
 // that follows another stays in the same render process.
 constexpr char SchemeHost[] = "local";
-const QString PageNamePrefix = QStringLiteral("vocab-page=");
+// A page's name is the last step of its address's path, in the folder of
+// the base address: the page's own script may change the fragment and the
+// query of its address as it likes.
+const QString PageNamePrefix = QStringLiteral("vocab-page-");
 
 } // namespace
 
@@ -73,12 +80,14 @@ PageWriter *PageWriter::of(const QWebEnginePage *page)
 
 QUrl PageWriter::pageUrl(quint64 name) const
 {
+    QString folder = m_baseUrl.path(QUrl::FullyEncoded);
+    folder.truncate(folder.lastIndexOf(u'/') + 1);
+    if (!folder.startsWith(u'/'))
+        folder.prepend(u'/');
     QUrl url;
     url.setScheme(SchemeName);
     url.setHost(QLatin1String(SchemeHost));
-    const QString path = m_baseUrl.path(QUrl::FullyEncoded);
-    url.setPath(path.startsWith(u'/') ? path : u'/' + path, QUrl::StrictMode);
-    url.setQuery(PageNamePrefix + QString::number(name));
+    url.setPath(folder + PageNamePrefix + QString::number(name), QUrl::StrictMode);
     return url;
 }
 
@@ -89,13 +98,14 @@ bool PageWriter::isOwnScheme(const QUrl &url)
 
 quint64 PageWriter::pageNamed(const QUrl &url)
 {
-    if (!isOwnScheme(url))
+    if (!isOwnScheme(url) || url.host() != QLatin1String(SchemeHost))
         return 0;
-    const QString query = url.query();
-    if (!query.startsWith(PageNamePrefix))
+    const QString path = url.path();
+    const QStringView last = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+    if (!last.startsWith(PageNamePrefix))
         return 0;
     bool ok = false;
-    const quint64 name = QStringView(query).mid(PageNamePrefix.size()).toULongLong(&ok);
+    const quint64 name = last.mid(PageNamePrefix.size()).toULongLong(&ok);
     return ok ? name : 0;
 }
 
@@ -103,20 +113,44 @@ QUrl PageWriter::shownUrl(const QUrl &url) const
 {
     if (!isOwnScheme(url))
         return url;
-    // The path, and whatever query and fragment the page made, from the root
-    // of the base address.
-    QUrl inside = url.adjusted(QUrl::RemoveScheme | QUrl::RemoveAuthority);
-    if (pageNamed(url))
-        inside.setQuery(QString());
+    if (pageNamed(url)) {
+        // The base address itself, with whatever query and fragment the page
+        // gave its address.
+        QUrl shown = m_baseUrl;
+        if (url.hasQuery())
+            shown.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+        shown.setFragment(url.hasFragment() ? url.fragment(QUrl::FullyEncoded) : QString(), QUrl::StrictMode);
+        return shown;
+    }
+    // A reference of a page: the same path, query and fragment from the root
+    // of the base address (or at another host, for a reference that named one).
+    QUrl inside = url.adjusted(QUrl::RemoveScheme);
+    if (url.host() == QLatin1String(SchemeHost))
+        inside = inside.adjusted(QUrl::RemoveAuthority);
     return m_baseUrl.resolved(inside);
 }
 
 QString PageWriter::shownTitle(const QString &title) const
 {
-    if (!title.startsWith(SchemeName + u':'))
+    if (!title.startsWith(SchemeName + QLatin1String("://")))
         return title;
     const QUrl url(title);
     return isOwnScheme(url) ? shownAddress(url) : title;
+}
+
+QString PageWriter::shownText(const QString &text) const
+{
+    if (!text.startsWith(SchemeName))
+        return text;
+    if (text == SchemeName + u':')
+        return m_baseUrl.scheme() + u':';
+    if (text == SchemeName + QLatin1String("://") + QLatin1String(SchemeHost)) {
+        QString origin = m_baseUrl.scheme() + QLatin1String("://") + m_baseUrl.host(QUrl::FullyEncoded);
+        if (m_baseUrl.port() != -1)
+            origin += u':' + QString::number(m_baseUrl.port());
+        return origin;
+    }
+    return shownTitle(text);
 }
 
 void PageWriter::writePage(const QString &html)
@@ -172,7 +206,9 @@ void PageWriter::load(QByteArray html)
     m_stage = Stage::Loading;
     m_inDocument = false;
     m_held.put(m_name, std::move(html));
-    forgetUnreachablePages();
+    // Not yet held to its bound: the entries ahead in the history, which this
+    // page will take the place of, are still there.
+    forgetUnreachablePages(false);
     m_page->load(pageUrl(m_name));
 }
 
@@ -207,7 +243,7 @@ void PageWriter::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         return;
     // Each load that ends may have changed what the history can reach.
-    forgetUnreachablePages();
+    forgetUnreachablePages(true);
     loaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
 }
 
@@ -260,27 +296,52 @@ void PageWriter::lookAtDocument()
 void PageWriter::serve(QWebEngineUrlRequestJob *job)
 {
     const QUrl url = job->requestUrl();
-    const quint64 name = pageNamed(url);
-    if (!name) {
-        // A relative reference of a page: the same path at the base address.
-        job->redirect(shownUrl(url));
+    if (const quint64 name = pageNamed(url)) {
+        const QByteArray *html = m_held.find(name);
+        if (!html) {
+            // Let go of for the bound: the engine shows the load as failed.
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto *body = new QBuffer(job);
+        body->setData(*html);
+        body->open(QIODevice::ReadOnly);
+        job->reply("text/html;charset=utf-8", body);
         return;
     }
-    const QByteArray *html = m_held.find(name);
-    if (!html) {
-        // Let go of for the bound: the engine shows the load as failed.
+    serveReference(job, shownUrl(url));
+}
+
+// A picture, a style sheet, a frame or a file a page's script asks for by a
+// relative address. A file is served as part of the page, as it would be
+// to a page at the base folder itself: its frames and scripts reach it, and
+// only where local content may read local files. Elsewhere the engine is
+// sent on to the place the address stands for.
+void PageWriter::serveReference(QWebEngineUrlRequestJob *job, const QUrl &target)
+{
+    if (!target.isLocalFile()) {
+        job->redirect(target);
+        return;
+    }
+    if (!m_page || !m_page->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls)) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QString path = target.toLocalFile();
+    auto file = std::make_unique<QFile>(path);
+    if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    auto *body = new QBuffer(job);
-    body->setData(*html);
-    body->open(QIODevice::ReadOnly);
-    job->reply("text/html;charset=utf-8", body);
+    static const QMimeDatabase types;
+    const QByteArray type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1();
+    file->setParent(job);
+    job->reply(type, file.release());
 }
 
 // Only the pages the history can still come back to are held, and the one
-// shown and the one on its way.
-void PageWriter::forgetUnreachablePages()
+// shown and the one on its way; with `bounded`, within the bound.
+void PageWriter::forgetUnreachablePages(bool bounded)
 {
     if (!m_page || m_held.count() == 0)
         return;
@@ -294,6 +355,8 @@ void PageWriter::forgetUnreachablePages()
     if (m_stage != Stage::Idle)
         pinned.insert(m_name);
     m_held.keepOnly(reachable, pinned);
+    if (bounded)
+        m_held.keepWithinLimit(pinned);
 }
 
 void PageWriter::settle(bool landed)
@@ -307,7 +370,7 @@ void PageWriter::settle(bool landed)
         start(*std::exchange(m_queued, std::nullopt));
         return;
     }
-    forgetUnreachablePages();
+    forgetUnreachablePages(true);
     emit settled();
 }
 
@@ -326,7 +389,7 @@ bool PageWriter::waitUntilWritten(int timeoutMs)
 
 QString shownAddress(const QWebEnginePage *page, const QString &address)
 {
-    if (!address.startsWith(PageWriter::SchemeName + u':'))
+    if (!address.startsWith(PageWriter::SchemeName + QLatin1String("://")))
         return address;
     const PageWriter *writer = PageWriter::of(page);
     return writer ? writer->shownAddress(QUrl(address)) : address;

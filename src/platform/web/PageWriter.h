@@ -8,15 +8,18 @@
 // which Back and Forward step through.
 //
 // The page is served from memory through a scheme of the program's own
-// (registerPageScheme), at an address that names it: the base address's
-// path (the program's folder unless set) with the page's name as its query,
-// in the scheme's one origin. Pages of any length go the same way, and the
-// engine asks for a page again when the user comes back to it, so the
-// writer holds the text of every page the history can still reach (within
-// a bound in bytes, HeldPages). Any other address of the scheme is one the
-// page's relative references made: it stands for the same path at the base
-// address, where the engine is sent on. The program shows the base address
-// in place of the page's own (shownUrl), and the page's name never leaves it.
+// (registerPageScheme), at an address that names it: a name of its own in
+// the folder of the base address (the program's folder unless set), in the
+// scheme's one origin. Pages of any length go the same way, and the engine
+// asks for a page again when the user comes back to it, so the writer holds
+// the text of every page the history can still reach (within a bound in
+// bytes, HeldPages). Any other address of the scheme is one the page's
+// relative references made: it stands for the same path at the base
+// address. A file there is served as part of the page (its frames and its
+// scripts reach it as from a page at the base folder); the page itself
+// going there is sent to the place itself (WebPage). The program shows the
+// base address in place of the page's own (shownUrl), and the page's name
+// never leaves it.
 //
 // A page counts as written once the engine has ended the load of its
 // address, whatever fragment the page's own script gave the address on the
@@ -102,6 +105,10 @@ public:
     // A title as the program shows it: the engine titles a page that has no
     // title of its own by its address, which is shown as above.
     QString shownTitle(const QString &title) const;
+    // A text read from a page, as the program hands it on: an address of the
+    // scheme as above, and the scheme and origin of a written page's
+    // location as those of the base address.
+    QString shownText(const QString &text) const;
 
     // The writer of `page`, if it has one.
     static PageWriter *of(const QWebEnginePage *page);
@@ -137,7 +144,8 @@ private:
     void settle(bool landed);
     void beginLanding(qsizetype characters);
     void serve(QWebEngineUrlRequestJob *job);
-    void forgetUnreachablePages();
+    void serveReference(QWebEngineUrlRequestJob *job, const QUrl &target);
+    void forgetUnreachablePages(bool bounded);
 
     QPointer<QWebEnginePage> m_page;
     std::unique_ptr<Scheme> m_scheme;

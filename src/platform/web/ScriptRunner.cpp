@@ -201,10 +201,8 @@ QVariant PageScripts::shown(const QVariant &value) const
     if (!m_writer)
         return value;
     switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        return text.startsWith(PageWriter::SchemeName + u':') ? QVariant(m_writer->shownAddress(QUrl(text))) : value;
-    }
+    case QMetaType::QString:
+        return m_writer->shownText(value.toString());
     case QMetaType::QVariantList: {
         QVariantList list = value.toList();
         for (QVariant &item : list)

@@ -589,6 +589,20 @@ void WebEngineControl::handleRequest(QWebEngineUrlRequestInfo &info)
             return;
         }
         const auto type = info.resourceType();
+        const bool navigation = type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        // A written page comes by the navigation to it alone: no page's
+        // script or frame reads another's text.
+        if (!navigation && PageWriter::pageNamed(url)) {
+            info.block(true);
+            return;
+        }
+        // Where local content may not read local files, neither may a written
+        // page (which the engine takes for content of the program's own).
+        if (!navigation && url.isLocalFile() && PageWriter::isOwnScheme(info.firstPartyUrl())
+            && !m_page->settings()->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls)) {
+            info.block(true);
+            return;
+        }
         if (type == QWebEngineUrlRequestInfo::ResourceTypeMedia && !(m_downloadFlags & (DLCTL_VIDEOS | DLCTL_BGSOUNDS))) {
             info.block(true);
             return;

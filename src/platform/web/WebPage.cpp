@@ -64,18 +64,10 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
             // A page written by the program: no navigation of the user's, no
             // events. It takes the place of any navigation asked for before.
             m_ownLoad = true;
-            m_outsideTarget.clear();
             m_control.restorePageCharset();
             m_control.navigations().begin(url, true);
             expectAnswersAgain(this);
             m_control.prepareDocument();
-            return true;
-        }
-        // A written page's relative link goes to the same place at the base
-        // address: the host was asked about it by that address already.
-        if (isMainFrame && type == NavigationTypeRedirect && m_outsideTarget.isValid()
-            && url == std::exchange(m_outsideTarget, QUrl())) {
-            m_control.navigations().redirected(url);
             return true;
         }
         // A click on a link of the page shown, while a page written is on
@@ -88,6 +80,13 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
             m_linkAfterWrite = url;
             m_control.navigations().ask(url);
             QMetaObject::invokeMethod(&m_control.writer(), &PageWriter::writeAgain, Qt::QueuedConnection);
+            return false;
+        }
+        // A written page's relative link: the page goes to the place its
+        // address stands for, as a page at the base folder would, and the
+        // host hears of that place alone.
+        if (isMainFrame && PageWriter::isOwnScheme(url) && !PageWriter::pageNamed(url)) {
+            m_control.Navigate2(QVariant::fromValue(m_control.writer().shownUrl(url)), {}, {}, {}, {});
             return false;
         }
         const bool refresh = isMainFrame && type == NavigationTypeReload;
@@ -104,9 +103,6 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
                     target->Exec(&CGID_Explorer, OLECMDID_ONUNLOAD, OLECMDEXECOPT_DODEFAULT, {}, nullptr);
             m_control.writer().abandon();
             m_ownLoad = false;
-            m_outsideTarget = PageWriter::isOwnScheme(url) && !PageWriter::pageNamed(url)
-                ? m_control.writer().shownUrl(url)
-                : QUrl();
             m_control.prepareDocument();
             if (type == NavigationTypeRedirect)
                 m_control.navigations().redirected(url);
@@ -287,7 +283,8 @@ void WebPage::handleDownloadRequested(QWebEngineDownloadRequest *download)
         if (m_control.closed())
             return;
         if (auto *manager = m_control.site().service<IDownloadManager>()) {
-            if (manager->Download(download->url(), nullptr, 0, 0, nullptr, QString(), QString(), 0) == S_OK) {
+            if (manager->Download(m_control.writer().shownUrl(download->url()), nullptr, 0, 0, nullptr, QString(), QString(), 0)
+                == S_OK) {
                 download->cancel();
                 return;
             }

@@ -60,9 +60,6 @@ private:
 
     WebEngineControl &m_control;
     bool m_ownLoad = false;
-    // Where the engine is sent on for the navigation under way, to an
-    // address of a written page's relative link.
-    QUrl m_outsideTarget;
     QUrl m_linkAfterWrite;
     // The program's proxy credentials given during this load.
     QStringList m_proxyCredentialsGiven;

@@ -19,7 +19,7 @@ struct Case {
     qsizetype limit;
     QSet<quint64> reachable;
     QSet<quint64> pinned;
-    QSet<quint64> held; // after keepOnly
+    QSet<quint64> held; // after keepOnly and keepWithinLimit
 };
 
 class HeldPagesBound : public ::testing::TestWithParam<Case> {};
@@ -32,6 +32,7 @@ TEST_P(HeldPagesBound, KeepsWhatTheHistoryReachesWithinTheBound)
     for (std::size_t i = 0; i < c.sizes.size(); ++i)
         pages.put(i + 1, QByteArray(c.sizes[i], 'x'));
     pages.keepOnly(c.reachable, c.pinned);
+    pages.keepWithinLimit(c.pinned);
     qsizetype bytes = 0;
     for (std::size_t i = 0; i < c.sizes.size(); ++i) {
         const quint64 name = i + 1;
@@ -62,6 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
+
+TEST(HeldPages, OnlyTheBoundLetsGoOfPagesTheHistoryReaches)
+{
+    HeldPages pages;
+    pages.setLimit(10);
+    pages.put(1, QByteArray(8, 'a'));
+    pages.put(2, QByteArray(8, 'b'));
+    pages.keepOnly({1, 2}, {2});
+    EXPECT_EQ(pages.count(), 2) << "past the bound, but the history reaches both";
+    pages.keepWithinLimit({2});
+    EXPECT_EQ(pages.find(1), nullptr);
+    EXPECT_NE(pages.find(2), nullptr);
+}
 
 TEST(HeldPages, APageWrittenAgainUnderItsNameIsCountedOnce)
 {

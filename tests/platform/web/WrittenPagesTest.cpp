@@ -96,6 +96,8 @@ TEST_F(WrittenPages, APageWhoseScriptMovesItsAddressLandsAtOnce)
         {"the address replaced on load",
          "<script>addEventListener('load', () => history.replaceState(null, '', '#x'));</script>", "x"},
         {"the address replaced while the page runs", "<script>history.replaceState(null, '', '#y');</script>", "y"},
+        {"the address replaced by its own path on load",
+         "<script>addEventListener('load', () => history.replaceState(null, '', location.pathname + '#z'));</script>", "z"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,6 +193,25 @@ TEST_F(WrittenPages, PagesPastTheBoundAreLetGoOfOldestFirst)
         }
         EXPECT_LE(writer().heldPages().bytes(), writer().heldPages().limit());
     }
+}
+
+// A page written where the user had stepped back takes the place of the
+// pages ahead in the history: only then does the bound let go of pages, so
+// those the history still reaches behind stay while they fit.
+TEST_F(WrittenPages, ThePagesAheadThatANewPageReplacesAreLetGoOfBeforeThoseBehind)
+{
+    constexpr qsizetype Long = 400 * 1024;
+    writer().heldPages().setLimit(1000 * 1024);
+    write(longPage(QStringLiteral("Д1"), Long));
+    write(page(QStringLiteral("К")));
+    write(longPage(QStringLiteral("Д2"), Long));
+    ASSERT_TRUE(step(&THB::GoBack));
+    write(longPage(QStringLiteral("Д3"), Long));
+    ASSERT_TRUE(step(&THB::GoBack));
+    EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("К"));
+    ASSERT_TRUE(step(&THB::GoBack)) << events.join(u'|').toStdString();
+    EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Д1"));
+    EXPECT_LE(writer().heldPages().bytes(), writer().heldPages().limit());
 }
 
 // A link clicked in a page that is shown but still loading a picture waits

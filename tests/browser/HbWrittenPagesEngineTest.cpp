@@ -1,0 +1,187 @@
+// A page the component was given as text stands at the base address: it has
+// no address of its own to show (wherever the program shows an address or a
+// title, saves it or hands it to the host or to the desktop, it is the base
+// address), and it reaches the files of the base folder as a page there
+// would, as far as the host lets local content reach local files.
+
+#include "BrowserEngineFixture.h"
+
+#include "HostFlags.h"
+#include "SimpleMapi.h"
+#include "TempDesktop.h"
+#include "platform/MailFixtures.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+using namespace vocab;
+using namespace vocab::test;
+
+namespace {
+
+bool named(const QString &text)
+{
+    return text.contains(PageWriter::SchemeName) || text.contains(QLatin1String("vocab-page="));
+}
+
+} // namespace
+
+TEST_F(BrowserEngineTest, AWrittenPagesOwnNameStaysInsideTheProgram)
+{
+    TempDesktop desktop;
+    QStringList titles;
+    Emb->OnTitleChange = [&](THB *, const QString &Text) { titles << Text; };
+    QStringList hovered;
+    Emb->OnStatusTextChange = [&](THB *, const QString &Text) { hovered << Text; };
+    // No article page has a title; the engine titles such a page by its address.
+    load(QStringLiteral("<p id=text>Без заголовка</p><a id=link href=\"#part\">часть</a>"));
+    const QString base = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + u'/').toString();
+
+    ASSERT_TRUE(waitUntil([&] { return titles.contains(base); })) << titles.join(u'|').toStdString();
+    EXPECT_EQ(Emb->LocationURL(), base);
+    EXPECT_EQ(Emb->LocationName(), base);
+    EXPECT_EQ(Emb->Document()->url(), base);
+    EXPECT_EQ(script(QStringLiteral("return document.getElementById('link').href;")).toString(), base + QStringLiteral("#part"))
+        << "an address read from the page";
+    EXPECT_EQ(script(QStringLiteral("return location.protocol;")).toString(), QStringLiteral("file:"));
+    EXPECT_EQ(script(QStringLiteral("return location.origin;")).toString(), QStringLiteral("file://"));
+
+    // The link under the mouse, as the status text tells of it.
+    ASSERT_TRUE(waitUntilDrawn(*Emb));
+    const QRect link = Emb->Doc3()->getElementById(QStringLiteral("link"))->getBoundingClientRect();
+    QTest::mouseMove(engineOf(*Emb).DocumentWindow(), link.center());
+    ASSERT_TRUE(waitUntil([&] { return hovered.contains(base + QStringLiteral("#part")); })) << hovered.join(u'|').toStdString();
+
+    const QHash<QString, QString> shown = showProperties();
+    EXPECT_EQ(shown.value(QStringLiteral("address")), base);
+    EXPECT_FALSE(named(shown.value(QStringLiteral("title")))) << shown.value(QStringLiteral("title")).toStdString();
+
+    setSimpleMapiLoader({});
+    const auto transport = std::make_shared<CapturingTransport>();
+    TransportScope scope(transport);
+    Emb->SendURLInMail();
+    ASSERT_TRUE(waitUntil([&] { return !transport->sent().empty(); }));
+    EXPECT_EQ(transport->sent()[0].mail.subject, base);
+    EXPECT_EQ(transport->sent()[0].mail.body, base.toUtf8());
+
+    Emb->CreateDesktopShortcut();
+    const QDir folder(desktop.path("home") + QStringLiteral("/Desktop"));
+    const QStringList files = folder.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_FALSE(named(files.first())) << files.first().toStdString();
+    const QString entry = QString::fromUtf8(readBytes(folder.filePath(files.first())));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nURL=") + base + u'\n')) << entry.toStdString();
+    EXPECT_FALSE(named(entry)) << entry.toStdString();
+
+    for (const QString &title : titles)
+        EXPECT_FALSE(named(title)) << title.toStdString();
+    for (const QString &text : hovered)
+        EXPECT_FALSE(named(text)) << text.toStdString();
+}
+
+// The copy of a selection holds the links of the page as the engine writes
+// them out whole: they go on the clipboard as the places they stand for.
+TEST_F(BrowserEngineTest, ACopyOfAWrittenPageHoldsTheAddressesItsLinksStandFor)
+{
+    load(QStringLiteral("<p id=text><a href=\"#part\">часть</a> и <a href=\"other.htm\">другая</a></p>"));
+    const QString base = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + u'/').toString();
+    QGuiApplication::clipboard()->clear();
+    Emb->SetFocusToDoc();
+    ASSERT_TRUE(Emb->SelectAll());
+    ASSERT_TRUE(Emb->Copy());
+    ASSERT_TRUE(waitUntil([] {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return data && data->html().contains(QStringLiteral("другая"));
+    }));
+    const QString html = QGuiApplication::clipboard()->mimeData()->html();
+    EXPECT_FALSE(named(html)) << html.toStdString();
+    EXPECT_TRUE(html.contains(base + QStringLiteral("other.htm"))) << html.toStdString();
+}
+
+namespace {
+
+class WrittenPageFiles : public BrowserEngineTest {
+protected:
+    void SetUp() override
+    {
+        BrowserEngineTest::SetUp();
+        writeBytes(dir.filePath(QStringLiteral("frame.htm")), QByteArray("<html><head><title>Frame</title></head><body></body></html>"));
+        writeBytes(dir.filePath(QStringLiteral("data.txt")), QByteArray("local data"));
+        QImage picture(7, 5, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("pic.png"))));
+        engineOf(*Emb).SetDocumentBaseUrl(QUrl::fromLocalFile(dir.path() + u'/'));
+        Emb->OnBeforeNavigate2 = [this](THB *, const QString &url, int, const QString &, const QByteArray &,
+                                        const QString &, bool &) { asked << url; };
+    }
+
+    // A page of the folder's picture, its frame and a read of a file of the
+    // folder and of one named by its whole address, each read telling in
+    // the page's title when it is done.
+    void loadPage()
+    {
+        load(QStringLiteral("<img id=pic src=pic.png><iframe id=frame src=frame.htm></iframe><script>"
+                            "var done = 0, told = [];"
+                            "function tell(i, text) { told[i] = text; if (++done == 2) document.title = told.join('|'); }"
+                            "var x = new XMLHttpRequest(); x.open('GET', 'data.txt');"
+                            "x.onload = () => tell(0, x.status == 200 ? x.responseText : 'refused'); x.onerror = () => tell(0, 'refused');"
+                            "x.send();"
+                            "fetch('%1').then(r => r.text()).then(t => tell(1, t), () => tell(1, 'refused'));"
+                            "</script>")
+                 .arg(QUrl::fromLocalFile(dir.filePath(QStringLiteral("data.txt"))).toString()));
+    }
+    QString frameTitle()
+    {
+        return script(QStringLiteral("try { return document.getElementById('frame').contentDocument.title; }"
+                                     " catch (e) { return 'unreadable'; }"))
+            .toString();
+    }
+    int pictureWidth() { return script(QStringLiteral("return document.getElementById('pic').naturalWidth;")).toInt(); }
+
+    QStringList asked;
+};
+
+} // namespace
+
+TEST_F(WrittenPageFiles, AWrittenPageReachesTheFilesOfItsFolderAsAPageThereWould)
+{
+    loadPage();
+    ASSERT_TRUE(waitUntil([&] { return Emb->Document()->title().contains(u'|'); })) << Emb->Document()->title().toStdString();
+    EXPECT_EQ(Emb->Document()->title(), QStringLiteral("local data|local data"));
+    EXPECT_TRUE(waitUntil([&] { return frameTitle() == QLatin1String("Frame"); })) << frameTitle().toStdString();
+    EXPECT_EQ(pictureWidth(), 7);
+    // The host hears of the frame once, by the address of its file.
+    EXPECT_EQ(asked, QStringList{QUrl::fromLocalFile(dir.filePath(QStringLiteral("frame.htm"))).toString()});
+
+    // No page reads another written page.
+    load(QStringLiteral("<script>fetch(location.href.replace(/[0-9]+$/, '1')).then(r => r.text())"
+                        ".then(t => { document.title = 'read'; }, () => { document.title = 'refused'; });</script>"));
+    ASSERT_TRUE(waitUntil([&] { return !Emb->Document()->title().isEmpty(); }));
+    EXPECT_EQ(Emb->Document()->title(), QStringLiteral("refused"));
+
+    // A link of the page goes to the file itself, the host hearing of it once.
+    asked.clear();
+    load(QStringLiteral("<a id=link href=frame.htm>рамка</a>"));
+    script(QStringLiteral("document.getElementById('link').click();"));
+    const QString frameUrl = QUrl::fromLocalFile(dir.filePath(QStringLiteral("frame.htm"))).toString();
+    ASSERT_TRUE(waitUntil([&] { return !Emb->Busy() && Emb->LocationURL() == frameUrl; })) << Emb->LocationURL().toStdString();
+    EXPECT_EQ(asked, QStringList{frameUrl});
+    EXPECT_EQ(Emb->Document()->title(), QStringLiteral("Frame"));
+}
+
+// With the host's check of access to the local machine, a written page
+// reaches no local file, as no other local content does.
+TEST_F(WrittenPageFiles, WithTheLocalMachineCheckAWrittenPageReachesNoLocalFile)
+{
+    Emb->OnGetHostInfo = [](TCustomHostedBrowser *, DOCHOSTUIINFO &info) {
+        info.dwFlags |= DOCHOSTUIFLAG_LOCAL_MACHINE_ACCESS_CHECK;
+    };
+    loadPage();
+    ASSERT_TRUE(waitUntil([&] { return Emb->Document()->title().contains(u'|'); })) << Emb->Document()->title().toStdString();
+    EXPECT_EQ(Emb->Document()->title(), QStringLiteral("refused|refused"));
+    EXPECT_EQ(pictureWidth(), 0);
+    EXPECT_NE(frameTitle(), QStringLiteral("Frame"));
+}
