@@ -27,14 +27,14 @@ constexpr int ExpectedWithinMs = 10000;
 // engine writes out whole); null where it holds none.
 std::unique_ptr<QMimeData> withShownAddresses(const QMimeData &given, const PageWriter &writer)
 {
-    static const QRegularExpression address(QRegularExpression::escape(PageWriter::SchemeName)
-                                            + QStringLiteral("://[^\\s\"'<>]*"));
-    const QByteArray scheme = PageWriter::SchemeName.toLatin1();
+    // Any address; only those of written pages and of the program's scheme change.
+    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*:[^\\s\"'<>]*"));
+    const QByteArray mark = "vocab-page";
     auto shown = std::make_unique<QMimeData>();
     bool changed = false;
     for (const QString &format : given.formats()) {
         QByteArray data = given.data(format);
-        if (format.startsWith(QLatin1String("text/")) && data.contains(scheme)) {
+        if (format.startsWith(QLatin1String("text/")) && data.contains(mark)) {
             const QString text = QString::fromUtf8(data);
             QString out;
             qsizetype from = 0;

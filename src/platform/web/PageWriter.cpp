@@ -28,10 +28,12 @@ constexpr int DocumentLookIntervalMs = 50;
 // With a host, every page of the scheme is of one origin, so that a page
 // that follows another stays in the same render process.
 constexpr char SchemeHost[] = "local";
-// A page's name is the last step of its address's path, in the folder of
-// the base address: the page's own script may change the fragment and the
-// query of its address as it likes.
 const QString PageNamePrefix = QStringLiteral("vocab-page-");
+
+// How the engine is given a page inline, and how it begins the address of
+// such a page.
+constexpr char InlineMimeType[] = "text/html;charset=UTF-8;base64";
+constexpr char InlineAddressStart[] = "data:text/html;charset=UTF-8;base64,";
 
 } // namespace
 
@@ -78,16 +80,22 @@ PageWriter *PageWriter::of(const QWebEnginePage *page)
     return page ? page->findChild<PageWriter *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-QUrl PageWriter::pageUrl(quint64 name) const
+QString PageWriter::baseFolder() const
 {
     QString folder = m_baseUrl.path(QUrl::FullyEncoded);
     folder.truncate(folder.lastIndexOf(u'/') + 1);
-    if (!folder.startsWith(u'/'))
-        folder.prepend(u'/');
-    QUrl url;
-    url.setScheme(SchemeName);
-    url.setHost(QLatin1String(SchemeHost));
-    url.setPath(folder + PageNamePrefix + QString::number(name), QUrl::StrictMode);
+    return folder.startsWith(u'/') ? folder : u'/' + folder;
+}
+
+QUrl PageWriter::pageUrl(quint64 name, bool inScheme) const
+{
+    QUrl url = m_baseUrl.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (inScheme) {
+        url = QUrl();
+        url.setScheme(SchemeName);
+        url.setHost(QLatin1String(SchemeHost));
+    }
+    url.setPath(baseFolder() + PageNamePrefix + QString::number(name), QUrl::StrictMode);
     return url;
 }
 
@@ -96,13 +104,15 @@ bool PageWriter::isOwnScheme(const QUrl &url)
     return url.scheme() == SchemeName;
 }
 
-quint64 PageWriter::pageNamed(const QUrl &url)
+quint64 PageWriter::pageNamed(const QUrl &url) const
 {
-    if (!isOwnScheme(url) || url.host() != QLatin1String(SchemeHost))
-        return 0;
     const QString path = url.path();
     const QStringView last = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
     if (!last.startsWith(PageNamePrefix))
+        return 0;
+    if (isOwnScheme(url) ? url.host() != QLatin1String(SchemeHost)
+                         : url.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                               != pageUrl(0, false).adjusted(QUrl::RemoveFilename))
         return 0;
     bool ok = false;
     const quint64 name = last.mid(PageNamePrefix.size()).toULongLong(&ok);
@@ -111,8 +121,8 @@ quint64 PageWriter::pageNamed(const QUrl &url)
 
 QUrl PageWriter::shownUrl(const QUrl &url) const
 {
-    if (!isOwnScheme(url))
-        return url;
+    if (url.scheme() == QLatin1String("data") && url.toString(QUrl::FullyEncoded).startsWith(QLatin1String(InlineAddressStart)))
+        return m_baseUrl;
     if (pageNamed(url)) {
         // The base address itself, with whatever query and fragment the page
         // gave its address.
@@ -122,6 +132,8 @@ QUrl PageWriter::shownUrl(const QUrl &url) const
         shown.setFragment(url.hasFragment() ? url.fragment(QUrl::FullyEncoded) : QString(), QUrl::StrictMode);
         return shown;
     }
+    if (!isOwnScheme(url))
+        return url;
     // A reference of a page: the same path, query and fragment from the root
     // of the base address (or at another host, for a reference that named one).
     QUrl inside = url.adjusted(QUrl::RemoveScheme);
@@ -130,17 +142,9 @@ QUrl PageWriter::shownUrl(const QUrl &url) const
     return m_baseUrl.resolved(inside);
 }
 
-QString PageWriter::shownTitle(const QString &title) const
-{
-    if (!title.startsWith(SchemeName + QLatin1String("://")))
-        return title;
-    const QUrl url(title);
-    return isOwnScheme(url) ? shownAddress(url) : title;
-}
-
 QString PageWriter::shownText(const QString &text) const
 {
-    if (!text.startsWith(SchemeName))
+    if (!text.contains(PageNamePrefix) && !text.startsWith(SchemeName))
         return text;
     if (text == SchemeName + u':')
         return m_baseUrl.scheme() + u':';
@@ -150,7 +154,8 @@ QString PageWriter::shownText(const QString &text) const
             origin += u':' + QString::number(m_baseUrl.port());
         return origin;
     }
-    return shownTitle(text);
+    const QUrl url(text);
+    return url.isValid() && (isOwnScheme(url) || pageNamed(url)) ? shownAddress(url) : text;
 }
 
 void PageWriter::writePage(const QString &html)
@@ -197,24 +202,32 @@ void PageWriter::start(const QString &html)
     }
     m_landed = false;
     beginLanding(html.size());
-    load(html.toUtf8());
+    m_html = html.toUtf8();
+    load(m_html, m_html.size() > m_inlineLimit);
 }
 
-void PageWriter::load(QByteArray html)
+void PageWriter::load(QByteArray html, bool inScheme)
 {
     ++m_name;
     m_stage = Stage::Loading;
+    m_inline = !inScheme;
     m_inDocument = false;
+    if (m_inline) {
+        m_page->setContent(html.toBase64(), QLatin1String(InlineMimeType), pageUrl(m_name, false));
+        return;
+    }
     m_held.put(m_name, std::move(html));
     // Not yet held to its bound: the entries ahead in the history, which this
     // page will take the place of, are still there.
     forgetUnreachablePages(false);
-    m_page->load(pageUrl(m_name));
+    m_page->load(pageUrl(m_name, true));
 }
 
 bool PageWriter::isOwnNavigation(const QUrl &url, QWebEnginePage::NavigationType type) const
 {
-    return m_stage == Stage::Loading && type == QWebEnginePage::NavigationTypeTyped && pageNamed(url) == m_name;
+    if (m_stage != Stage::Loading || type != QWebEnginePage::NavigationTypeTyped)
+        return false;
+    return m_inline ? url.scheme() == QLatin1String("data") : pageNamed(url) == m_name;
 }
 
 void PageWriter::abandon()
@@ -231,11 +244,7 @@ void PageWriter::writeAgain()
 {
     if (m_stage != Stage::Loading || m_inDocument)
         return;
-    const QByteArray *html = m_held.find(m_name);
-    if (!html)
-        return;
-    beginLanding(html->size());
-    load(*html);
+    load(m_html, !m_inline);
 }
 
 void PageWriter::handleLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -254,11 +263,16 @@ void PageWriter::handleUrlChanged(const QUrl &url)
 }
 
 // The end of a load of the page on its way, known by its name whatever
-// fragment its script gave it.
+// fragment or query its script gave it. A page the engine refuses inline
+// (its address too long after all) goes again the long way.
 void PageWriter::loaded(const QUrl &url, bool ok)
 {
     if (m_stage != Stage::Loading || pageNamed(url) != m_name)
         return;
+    if (!ok && m_inline) {
+        load(m_html, true);
+        return;
+    }
     settle(ok);
 }
 
@@ -363,6 +377,7 @@ void PageWriter::settle(bool landed)
 {
     m_stage = Stage::Idle;
     m_inDocument = false;
+    m_html.clear();
     m_landingLimitMs = LandingLimitMs;
     m_lookAgain.stop();
     m_landed = landed;
@@ -389,16 +404,13 @@ bool PageWriter::waitUntilWritten(int timeoutMs)
 
 QString shownAddress(const QWebEnginePage *page, const QString &address)
 {
-    if (!address.startsWith(PageWriter::SchemeName + QLatin1String("://")))
-        return address;
     const PageWriter *writer = PageWriter::of(page);
-    return writer ? writer->shownAddress(QUrl(address)) : address;
+    return writer ? writer->shownText(address) : address;
 }
 
 QString shownTitle(const QWebEnginePage *page, const QString &title)
 {
-    const PageWriter *writer = PageWriter::of(page);
-    return writer ? writer->shownTitle(title) : title;
+    return shownAddress(page, title);
 }
 
 } // namespace vocab

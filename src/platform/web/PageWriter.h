@@ -7,26 +7,33 @@
 // or title) can act in it, and it is an entry of the history of its own,
 // which Back and Forward step through.
 //
-// The page is served from memory through a scheme of the program's own
-// (registerPageScheme), at an address that names it: a name of its own in
-// the folder of the base address (the program's folder unless set), in the
-// scheme's one origin. Pages of any length go the same way, and the engine
-// asks for a page again when the user comes back to it, so the writer holds
-// the text of every page the history can still reach (within a bound in
-// bytes, HeldPages). Any other address of the scheme is one the page's
+// Each page has a name of its own in the folder of the base address (the
+// program's folder unless set), the last step of its address's path
+// (pageUrl): the page's own script may change the fragment and the query of
+// its address as it likes, and the writer still knows its page's load by it.
+// The program shows the base address in place of the page's own (shownUrl),
+// and the page's name never leaves it.
+//
+// A page of up to InlineLimitBytes of UTF-8 (an article, the page of a word
+// from all dictionaries) is loaded inline, its text carried by its history
+// entry, at its name beside the base address itself: it is a page of the
+// base folder as any other, with no stop between the program and the engine.
+// A longer page is served from memory through a scheme of the program's own
+// (registerPageScheme), at its name in the scheme's one origin; the engine
+// asks for it again when the user comes back to it, so the writer holds the
+// text of every such page the history can still reach, within a bound in
+// bytes (HeldPages). Any other address of the scheme is one such a page's
 // relative references made: it stands for the same path at the base
 // address. A file there is served as part of the page (its frames and its
 // scripts reach it as from a page at the base folder); the page itself
-// going there is sent to the place itself (WebPage). The program shows the
-// base address in place of the page's own (shownUrl), and the page's name
-// never leaves it.
+// going there is sent to the place itself (WebPage). A page the engine
+// refuses inline all the same goes the long way.
 //
 // A page counts as written once the engine has ended the load of its
-// address, whatever fragment the page's own script gave the address on the
-// way; should the engine report no end (it loses one begun while another
-// load is under way), the document is asked now and then. A page that has
-// not landed in time has failed: the wait for it ends, and it is not taken
-// for written. So has one whose render process ended on the way.
+// address; should the engine report no end (it loses one begun while
+// another load is under way), the document is asked now and then. A page
+// that has not landed in time has failed: the wait for it ends, and it is
+// not taken for written. So has one whose render process ended on the way.
 //
 // One page is on its way at a time: a page written while another is still
 // loading waits for it, and of several such pages only the last is loaded.
@@ -88,26 +95,30 @@ public:
     // The same, for as long as the page on its way may take.
     bool waitUntilWritten() { return waitUntilWritten(m_landingLimitMs); }
 
-    // The scheme written pages come by.
+    // The scheme long pages come by.
     static const QString SchemeName;
+    // The longest page loaded inline. Tests lower it to send short pages the
+    // long way.
+    static constexpr qsizetype InlineLimitBytes = 256 * 1024;
+    void setInlineLimit(qsizetype bytes) { m_inlineLimit = bytes; }
 
-    // The address of the page named `name`.
-    QUrl pageUrl(quint64 name) const;
+    // The address of the page named `name`: beside the base address, or in
+    // the program's scheme for a long page.
+    QUrl pageUrl(quint64 name, bool inScheme) const;
     // The page an address names, or 0.
-    static quint64 pageNamed(const QUrl &url);
+    quint64 pageNamed(const QUrl &url) const;
     // Whether the address is of the program's own scheme.
     static bool isOwnScheme(const QUrl &url);
-    // The address as the program shows it and hands it on: one of the
-    // program's own scheme is the same place at the base address, with the
-    // fragment the page gave itself; any other stays as it is.
+    // The address as the program shows it and hands it on: a page's own is
+    // the base address, with the query and fragment the page gave itself,
+    // another of the program's scheme the same place at the base address,
+    // an inline page's data address the base address; any other stays.
     QUrl shownUrl(const QUrl &url) const;
     QString shownAddress(const QUrl &url) const { return shownUrl(url).toString(); }
-    // A title as the program shows it: the engine titles a page that has no
-    // title of its own by its address, which is shown as above.
-    QString shownTitle(const QString &title) const;
-    // A text read from a page, as the program hands it on: an address of the
-    // scheme as above, and the scheme and origin of a written page's
-    // location as those of the base address.
+    // A text read from a page or given by the engine (a title, an address,
+    // the location's protocol or origin), as the program hands it on: where
+    // it names a written page or the program's scheme, as above; the engine
+    // titles a page that has no title of its own by its address.
     QString shownText(const QString &text) const;
 
     // The writer of `page`, if it has one.
@@ -135,7 +146,7 @@ private:
     enum class Stage { Idle, Deferred, Loading };
 
     void start(const QString &html);
-    void load(QByteArray html);
+    void load(QByteArray html, bool inScheme);
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleUrlChanged(const QUrl &url);
     void handleRenderProcessEnded();
@@ -146,18 +157,24 @@ private:
     void serve(QWebEngineUrlRequestJob *job);
     void serveReference(QWebEngineUrlRequestJob *job, const QUrl &target);
     void forgetUnreachablePages(bool bounded);
+    QString baseFolder() const;
 
     QPointer<QWebEnginePage> m_page;
     std::unique_ptr<Scheme> m_scheme;
     QUrl m_baseUrl;
     Stage m_stage = Stage::Idle;
+    // The page on its way goes inline.
+    bool m_inline = false;
     // The page on its way is in its document already: the engine has
     // committed its navigation.
     bool m_inDocument = false;
+    // The text of the page on its way, for as long as it may go again.
+    QByteArray m_html;
     std::optional<QString> m_queued;
     quint64 m_name = 0;
     bool m_landed = true;
     int m_landingLimitMs = LandingLimitMs;
+    qsizetype m_inlineLimit = InlineLimitBytes;
     HeldPages m_held;
     // Asks the document now and then while a page is on its way, in case
     // the engine reports no end of its load.
@@ -166,8 +183,8 @@ private:
 };
 
 // The address and the title as the program shows them for what `page`
-// shows or names (PageWriter::shownUrl, shownTitle); as they are where the
-// page has no writer.
+// shows or names (PageWriter::shownText); as they are where the page has no
+// writer.
 QString shownAddress(const QWebEnginePage *page, const QString &address);
 QString shownTitle(const QWebEnginePage *page, const QString &title);
 

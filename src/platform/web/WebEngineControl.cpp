@@ -349,7 +349,7 @@ QString WebEngineControl::LocationName() const
 {
     if (!m_hasDocument)
         return {};
-    const QString title = m_writer->shownTitle(m_page->title());
+    const QString title = m_writer->shownText(m_page->title());
     return title.isEmpty() ? LocationURL() : title;
 }
 
@@ -592,7 +592,7 @@ void WebEngineControl::handleRequest(QWebEngineUrlRequestInfo &info)
         const bool navigation = type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
         // A written page comes by the navigation to it alone: no page's
         // script or frame reads another's text.
-        if (!navigation && PageWriter::pageNamed(url)) {
+        if (!navigation && PageWriter::isOwnScheme(url) && m_writer->pageNamed(url)) {
             info.block(true);
             return;
         }
@@ -619,7 +619,7 @@ void WebEngineControl::handleRequest(QWebEngineUrlRequestInfo &info)
         }
         // A page the program wrote is its own to give, not the host's to translate.
         if ((type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
-            && !PageWriter::pageNamed(url)) {
+            && !m_writer->pageNamed(url)) {
             if (auto *ui = m_site.as<IDocHostUIHandler>()) {
                 QString translated;
                 if (ui->TranslateUrl(0, m_writer->shownAddress(url), translated) == S_OK && !translated.isEmpty()) {

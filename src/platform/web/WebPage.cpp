@@ -85,7 +85,7 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
         // A written page's relative link: the page goes to the place its
         // address stands for, as a page at the base folder would, and the
         // host hears of that place alone.
-        if (isMainFrame && PageWriter::isOwnScheme(url) && !PageWriter::pageNamed(url)) {
+        if (isMainFrame && PageWriter::isOwnScheme(url) && !m_control.writer().pageNamed(url)) {
             m_control.Navigate2(QVariant::fromValue(m_control.writer().shownUrl(url)), {}, {}, {}, {});
             return false;
         }
@@ -222,7 +222,7 @@ void WebPage::handleTitleChanged(const QString &title)
 {
     guarded([&] {
         if (auto *events = m_control.closed() ? nullptr : m_control.site().events())
-            events->TitleChange(m_control.writer().shownTitle(title));
+            events->TitleChange(m_control.writer().shownText(title));
     });
 }
 

@@ -81,8 +81,9 @@ QString longPage(const QString &name, qsizetype bytes)
 } // namespace
 
 // A page whose own script gives its address a fragment, or replaces it in
-// the history, lands as any other: the next read and the next page need
-// not wait, and the host hears of the page once when the user comes back.
+// the history, lands as any other, whichever way it goes: the next read and
+// the next page need not wait, and the host hears of the page once when
+// the user comes back.
 TEST_F(WrittenPages, APageWhoseScriptMovesItsAddressLandsAtOnce)
 {
     struct Case {
@@ -99,33 +100,36 @@ TEST_F(WrittenPages, APageWhoseScriptMovesItsAddressLandsAtOnce)
         {"the address replaced by its own path on load",
          "<script>addEventListener('load', () => history.replaceState(null, '', location.pathname + '#z'));</script>", "z"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        events.clear();
-        const qint64 landedMs = write(page(QStringLiteral("Сценарий"), QString::fromUtf8(c.script)));
-        EXPECT_LT(landedMs, PageWriter::LandingLimitMs / 2) << "the page did not count as landed";
-        EXPECT_TRUE(writer().landed());
-        QElapsedTimer read;
-        read.start();
-        EXPECT_EQ(browser.Document()->title(), QStringLiteral("Сценарий"));
-        EXPECT_LT(read.elapsed(), PageWriter::LandingLimitMs / 2) << "the read waited";
-        const QString shown = base() + u'#' + QLatin1String(c.fragment);
-        EXPECT_TRUE(waitUntil([&] { return browser.LocationURL() == shown; })) << browser.LocationURL().toStdString();
-        EXPECT_EQ(browser.Document()->url(), shown);
-        EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
+    for (const bool fromMemory : {false, true}) {
+        writer().setInlineLimit(fromMemory ? 0 : PageWriter::InlineLimitBytes);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (fromMemory ? ", from memory" : ", inline"));
+            events.clear();
+            const qint64 landedMs = write(page(QStringLiteral("Сценарий"), QString::fromUtf8(c.script)));
+            EXPECT_LT(landedMs, PageWriter::LandingLimitMs / 2) << "the page did not count as landed";
+            EXPECT_TRUE(writer().landed());
+            QElapsedTimer read;
+            read.start();
+            EXPECT_EQ(browser.Document()->title(), QStringLiteral("Сценарий"));
+            EXPECT_LT(read.elapsed(), PageWriter::LandingLimitMs / 2) << "the read waited";
+            const QString shown = base() + u'#' + QLatin1String(c.fragment);
+            EXPECT_TRUE(waitUntil([&] { return browser.LocationURL() == shown; })) << browser.LocationURL().toStdString();
+            EXPECT_EQ(browser.Document()->url(), shown);
+            EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
 
-        EXPECT_LT(write(page(QStringLiteral("Следующая"))), PageWriter::LandingLimitMs / 2);
-        EXPECT_EQ(browser.Document()->title(), QStringLiteral("Следующая"));
+            EXPECT_LT(write(page(QStringLiteral("Следующая"))), PageWriter::LandingLimitMs / 2);
+            EXPECT_EQ(browser.Document()->title(), QStringLiteral("Следующая"));
 
-        ASSERT_TRUE(step(&THB::GoBack)) << events.join(u'|').toStdString();
-        EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Сценарий"));
-        // The address the page had in the history, at the base address.
-        const QStringList before = events.filter(QStringLiteral("before "));
-        ASSERT_EQ(before.size(), 1) << events.join(u'|').toStdString();
-        EXPECT_TRUE(before.first().startsWith(QStringLiteral("before ") + base())) << before.first().toStdString();
-        EXPECT_FALSE(before.first().contains(PageWriter::SchemeName)) << before.first().toStdString();
-        EXPECT_EQ(events.filter(QStringLiteral("complete ")).size(), 1) << events.join(u'|').toStdString();
-        EXPECT_TRUE(waitUntil([&] { return browser.LocationURL() == shown; })) << browser.LocationURL().toStdString();
+            ASSERT_TRUE(step(&THB::GoBack)) << events.join(u'|').toStdString();
+            EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Сценарий"));
+            // The address the page had in the history, at the base address.
+            const QStringList before = events.filter(QStringLiteral("before "));
+            ASSERT_EQ(before.size(), 1) << events.join(u'|').toStdString();
+            EXPECT_TRUE(before.first().startsWith(QStringLiteral("before ") + base())) << before.first().toStdString();
+            EXPECT_FALSE(before.first().contains(QLatin1String("vocab-page"))) << before.first().toStdString();
+            EXPECT_EQ(events.filter(QStringLiteral("complete ")).size(), 1) << events.join(u'|').toStdString();
+            EXPECT_TRUE(waitUntil([&] { return browser.LocationURL() == shown; })) << browser.LocationURL().toStdString();
+        }
     }
 }
 
