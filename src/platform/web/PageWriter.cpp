@@ -244,6 +244,7 @@ void PageWriter::writeAgain()
 {
     if (m_stage != Stage::Loading || m_inDocument)
         return;
+    beginLanding(m_html.size());
     load(m_html, !m_inline);
 }
 
