@@ -80,11 +80,37 @@ PageWriter *PageWriter::of(const QWebEnginePage *page)
     return page ? page->findChild<PageWriter *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-QString PageWriter::baseFolder() const
+namespace {
+
+// The folder of an address's path, with its trailing slash.
+QString folderOf(const QUrl &url)
 {
-    QString folder = m_baseUrl.path(QUrl::FullyEncoded);
+    QString folder = url.path(QUrl::FullyEncoded);
     folder.truncate(folder.lastIndexOf(u'/') + 1);
     return folder.startsWith(u'/') ? folder : u'/' + folder;
+}
+
+} // namespace
+
+void PageWriter::setBaseUrl(const QUrl &url)
+{
+    m_baseUrl = url;
+    m_bases.insert(folderOf(url), url);
+}
+
+QString PageWriter::baseFolder() const
+{
+    return folderOf(m_baseUrl);
+}
+
+const QUrl *PageWriter::baseOfFolder(const QUrl &url) const
+{
+    const auto it = m_bases.constFind(folderOf(url));
+    if (it == m_bases.constEnd())
+        return nullptr;
+    if (!isOwnScheme(url) && (url.scheme() != it->scheme() || url.authority() != it->authority()))
+        return nullptr;
+    return &*it;
 }
 
 QUrl PageWriter::pageUrl(quint64 name, bool inScheme) const
@@ -110,9 +136,7 @@ quint64 PageWriter::pageNamed(const QUrl &url) const
     const QStringView last = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
     if (!last.startsWith(PageNamePrefix))
         return 0;
-    if (isOwnScheme(url) ? url.host() != QLatin1String(SchemeHost)
-                         : url.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                               != pageUrl(0, false).adjusted(QUrl::RemoveFilename))
+    if ((isOwnScheme(url) && url.host() != QLatin1String(SchemeHost)) || !baseOfFolder(url))
         return 0;
     bool ok = false;
     const quint64 name = last.mid(PageNamePrefix.size()).toULongLong(&ok);
@@ -126,7 +150,7 @@ QUrl PageWriter::shownUrl(const QUrl &url) const
     if (pageNamed(url)) {
         // The base address itself, with whatever query and fragment the page
         // gave its address.
-        QUrl shown = m_baseUrl;
+        QUrl shown = *baseOfFolder(url);
         if (url.hasQuery())
             shown.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
         shown.setFragment(url.hasFragment() ? url.fragment(QUrl::FullyEncoded) : QString(), QUrl::StrictMode);
@@ -139,7 +163,17 @@ QUrl PageWriter::shownUrl(const QUrl &url) const
     QUrl inside = url.adjusted(QUrl::RemoveScheme);
     if (url.host() == QLatin1String(SchemeHost))
         inside = inside.adjusted(QUrl::RemoveAuthority);
-    return m_baseUrl.resolved(inside);
+    const QUrl *base = baseOfFolder(url);
+    return (base ? *base : m_baseUrl).resolved(inside);
+}
+
+bool PageWriter::standsElsewhere(const QUrl &url, const QUrl &current) const
+{
+    if (isOwnScheme(url) && !pageNamed(url))
+        return true;
+    if (!pageNamed(url))
+        return false;
+    return !url.hasFragment() || url.adjusted(QUrl::RemoveFragment) != current.adjusted(QUrl::RemoveFragment);
 }
 
 QString PageWriter::shownText(const QString &text) const
@@ -230,6 +264,15 @@ bool PageWriter::isOwnNavigation(const QUrl &url, QWebEnginePage::NavigationType
     return m_inline ? url.scheme() == QLatin1String("data") : pageNamed(url) == m_name;
 }
 
+void PageWriter::stop()
+{
+    m_queued.reset();
+    if (m_stage == Stage::Loading && m_inDocument)
+        settle(true);
+    else
+        abandon();
+}
+
 void PageWriter::abandon()
 {
     if (!writing() && !m_queued)
@@ -254,7 +297,7 @@ void PageWriter::handleLoadingChanged(const QWebEngineLoadingInfo &info)
         return;
     // Each load that ends may have changed what the history can reach.
     forgetUnreachablePages(true);
-    loaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+    loaded(info.url(), info.status());
 }
 
 void PageWriter::handleUrlChanged(const QUrl &url)
@@ -264,17 +307,24 @@ void PageWriter::handleUrlChanged(const QUrl &url)
 }
 
 // The end of a load of the page on its way, known by its name whatever
-// fragment or query its script gave it. A page the engine refuses inline
-// (its address too long after all) goes again the long way.
-void PageWriter::loaded(const QUrl &url, bool ok)
+// fragment or query its script gave it. A page stopped once in its document
+// (by the user, or by its own script) is written, if not all its pictures
+// may have come. A page the engine refuses inline (its address too long
+// after all) goes again the long way.
+void PageWriter::loaded(const QUrl &url, int status)
 {
     if (m_stage != Stage::Loading || pageNamed(url) != m_name)
         return;
-    if (!ok && m_inline) {
+    if (status == QWebEngineLoadingInfo::LoadSucceededStatus
+        || (status == QWebEngineLoadingInfo::LoadStoppedStatus && m_inDocument)) {
+        settle(true);
+        return;
+    }
+    if (status == QWebEngineLoadingInfo::LoadFailedStatus && m_inline && !m_inDocument) {
         load(m_html, true);
         return;
     }
-    settle(ok);
+    settle(false);
 }
 
 // The page went with its render process; the next one comes in a new one.
@@ -304,7 +354,7 @@ void PageWriter::lookAtDocument()
                               if (!guard || name != guard->m_name || values.size() != 2
                                   || values.at(1).toString() != QLatin1String("complete"))
                                   return;
-                              guard->loaded(QUrl(values.at(0).toString()), true);
+                              guard->loaded(QUrl(values.at(0).toString()), QWebEngineLoadingInfo::LoadSucceededStatus);
                           });
 }
 

@@ -43,6 +43,7 @@
 #include "HeldPages.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -70,7 +71,9 @@ public:
     explicit PageWriter(QWebEnginePage *page);
     ~PageWriter() override;
 
-    void setBaseUrl(const QUrl &url) { m_baseUrl = url; }
+    // The address written pages stand at from now; those written before
+    // keep standing at theirs.
+    void setBaseUrl(const QUrl &url);
     const QUrl &baseUrl() const { return m_baseUrl; }
 
     void writePage(const QString &html);
@@ -87,6 +90,10 @@ public:
     // Another navigation may have cancelled the page on its way: it goes
     // again, unless it is already in its document.
     void writeAgain();
+    // Loading stops: a page in its document already counts as written (not
+    // all its pictures may have come), one not yet there has failed; a page
+    // written meanwhile does not follow.
+    void stop();
 
     // Waits until the page being written has landed or failed, at most
     // `timeoutMs`; whether it landed. Inside one of the engine's callbacks
@@ -109,6 +116,12 @@ public:
     quint64 pageNamed(const QUrl &url) const;
     // Whether the address is of the program's own scheme.
     static bool isOwnScheme(const QUrl &url);
+    // Whether a navigation to `url` from the page at `current` goes to
+    // another place than its address says: an address made from a written
+    // page's own (a relative link of a long page, a query or an empty link
+    // of any) stands for that place at the base address. A move to a
+    // fragment of the page shown stays.
+    bool standsElsewhere(const QUrl &url, const QUrl &current) const;
     // The address as the program shows it and hands it on: a page's own is
     // the base address, with the query and fragment the page gave itself,
     // another of the program's scheme the same place at the base address,
@@ -150,7 +163,7 @@ private:
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleUrlChanged(const QUrl &url);
     void handleRenderProcessEnded();
-    void loaded(const QUrl &url, bool ok);
+    void loaded(const QUrl &url, int status);
     void lookAtDocument();
     void settle(bool landed);
     void beginLanding(qsizetype characters);
@@ -158,10 +171,13 @@ private:
     void serveReference(QWebEngineUrlRequestJob *job, const QUrl &target);
     void forgetUnreachablePages(bool bounded);
     QString baseFolder() const;
+    const QUrl *baseOfFolder(const QUrl &url) const;
 
     QPointer<QWebEnginePage> m_page;
     std::unique_ptr<Scheme> m_scheme;
     QUrl m_baseUrl;
+    // The base address of each folder pages were written in, by its path.
+    QHash<QString, QUrl> m_bases;
     Stage m_stage = Stage::Idle;
     // The page on its way goes inline.
     bool m_inline = false;

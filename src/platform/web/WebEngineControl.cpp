@@ -337,6 +337,7 @@ void WebEngineControl::Refresh2(int level)
 void WebEngineControl::Stop()
 {
     m_navigations->endAll();
+    m_writer->stop();
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
@@ -378,8 +379,10 @@ HRESULT WebEngineControl::ExecWB(std::uint32_t cmdID, std::uint32_t cmdexecopt, 
 {
     if (cmdID == OLECMDID_REFRESH && m_hasDocument)
         expectNavigation();
-    else if (cmdID == OLECMDID_STOP)
+    else if (cmdID == OLECMDID_STOP) {
         m_navigations->endAll();
+        m_writer->stop();
+    }
     return m_commands->Exec(nullptr, cmdID, cmdexecopt, pvaIn, pvaOut);
 }
 

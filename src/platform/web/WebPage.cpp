@@ -82,10 +82,12 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
             QMetaObject::invokeMethod(&m_control.writer(), &PageWriter::writeAgain, Qt::QueuedConnection);
             return false;
         }
-        // A written page's relative link: the page goes to the place its
-        // address stands for, as a page at the base folder would, and the
-        // host hears of that place alone.
-        if (isMainFrame && PageWriter::isOwnScheme(url) && !m_control.writer().pageNamed(url)) {
+        // A written page's address stands for the base address: a link or a
+        // script of the page that goes to an address made from it goes to
+        // the place that address stands for, as from a page at the base
+        // folder, and the host hears of that place alone.
+        if (isMainFrame && type != NavigationTypeBackForward && type != NavigationTypeReload
+            && m_control.writer().standsElsewhere(url, this->url())) {
             m_control.Navigate2(QVariant::fromValue(m_control.writer().shownUrl(url)), {}, {}, {}, {});
             return false;
         }

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -264,4 +265,100 @@ TEST_F(WrittenPages, ALinkClickedWhileThePictureLoadsIsFollowedOnceAndThePageSta
     EXPECT_FALSE(server.asked("/picture.png")) << "the page was started again";
     EXPECT_EQ(engine->history()->count(), entriesBefore + 2) << "the page and the link's target, once each";
     EXPECT_EQ(browser.Document()->title(), QStringLiteral("Цель"));
+}
+
+// Loading stopped once a page is in its document, by the user or by the
+// page's own script, leaves the page written, with its one history entry.
+TEST_F(WrittenPages, AStopLeavesAPageInItsDocumentWritten)
+{
+    HeldHttpServer server;
+    QWebEnginePage *engine = engineOf(browser).page();
+    engine->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    const int entriesBefore = engine->history()->count();
+    writePage(browser, page(QStringLiteral("Остановлена"),
+                            QStringLiteral("<img src=\"%1\">").arg(server.url(QStringLiteral("/picture.png")).toString())));
+    ASSERT_TRUE(waitUntil([&] { return server.asked("/picture.png"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return runScriptAndWait(engine, QStringLiteral("document.getElementById('name') != null"), 5000).toBool();
+    }));
+    ASSERT_TRUE(writer().writing());
+    QElapsedTimer stopped;
+    stopped.start();
+    browser.Stop();
+    ASSERT_TRUE(waitUntil([&] { return !browser.Busy(); }));
+    EXPECT_LT(stopped.elapsed(), PageWriter::LandingLimitMs / 2);
+    EXPECT_TRUE(writer().landed());
+    EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Остановлена"));
+    EXPECT_EQ(engine->history()->count(), entriesBefore + 1);
+
+    EXPECT_LT(write(page(QStringLiteral("Сама"), QStringLiteral("<script>window.stop();</script><p>после</p>"))),
+              PageWriter::LandingLimitMs / 2);
+    EXPECT_TRUE(writer().landed());
+    EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Сама"));
+}
+
+// A link made from a written page's own address (a query of its own, an
+// empty link) goes where it would from the base address, the host hearing
+// of that place alone, whichever way the page went; a fragment of the page
+// stays in it.
+TEST_F(WrittenPages, LinksMadeFromThePagesAddressGoWhereTheBaseAddressSays)
+{
+    QTemporaryDir folder;
+    writeBytes(folder.filePath(QStringLiteral("index.htm")), page(QStringLiteral("Основа")).toUtf8());
+    const QUrl base = QUrl::fromLocalFile(folder.filePath(QStringLiteral("index.htm")));
+    engineOf(browser).SetDocumentBaseUrl(base);
+    QStringList titles;
+    browser.OnTitleChange = [&](THB *, const QString &text) { titles << text; };
+    struct Case {
+        const char *href;
+        QString reached;
+    };
+    const Case cases[] = {
+        {"?x=1", base.toString() + QStringLiteral("?x=1")},
+        {"", base.toString()},
+    };
+    for (const bool fromMemory : {false, true}) {
+        writer().setInlineLimit(fromMemory ? 0 : PageWriter::InlineLimitBytes);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << '"' << c.href << '"' << (fromMemory ? ", from memory" : ", inline"));
+            write(page(QStringLiteral("Ссылки"), QStringLiteral("<a id=part href=\"#part\">часть</a><a id=link href=\"%1\">ссылка</a>"
+                                                               "<p id=part>часть</p>")
+                                                    .arg(QString::fromUtf8(c.href))));
+            events.clear();
+            runScriptAndWait(engineOf(browser).page(), QStringLiteral("document.getElementById('part').click(); true"), 5000);
+            ASSERT_TRUE(waitUntil([&] { return browser.LocationURL() == base.toString() + QStringLiteral("#part"); }))
+                << browser.LocationURL().toStdString();
+            EXPECT_EQ(textOf(QStringLiteral("link")), QStringLiteral("ссылка")) << "the page stays";
+            events.clear();
+            runScriptAndWait(engineOf(browser).page(), QStringLiteral("document.getElementById('link').click(); true"), 5000);
+            ASSERT_TRUE(waitUntil([&] { return !browser.Busy() && events.contains(QStringLiteral("complete ") + c.reached); }))
+                << events.join(u'|').toStdString();
+            EXPECT_EQ(events.filter(QStringLiteral("before ")), QStringList{QStringLiteral("before ") + c.reached});
+            EXPECT_EQ(browser.Document()->title(), QStringLiteral("Основа"));
+        }
+    }
+    for (const QString &title : titles)
+        EXPECT_FALSE(title.contains(QLatin1String("vocab-page"))) << title.toStdString();
+}
+
+// A page written before the base address changed stands at its own base
+// still when the user comes back to it.
+TEST_F(WrittenPages, APageStaysAtTheBaseItWasWrittenAt)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const QString firstBase = QUrl::fromLocalFile(first.path() + u'/').toString();
+    engineOf(browser).SetDocumentBaseUrl(QUrl(firstBase));
+    write(page(QStringLiteral("Первая")));
+    engineOf(browser).SetDocumentBaseUrl(QUrl::fromLocalFile(second.path() + u'/'));
+    write(page(QStringLiteral("Вторая")));
+    ASSERT_TRUE(step(&THB::GoBack)) << events.join(u'|').toStdString();
+    EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Первая"));
+    // The step to a page that went inline tells of its text alone, which
+    // names no base: the host hears of it before at the base of now.
+    ASSERT_EQ(events.size(), 3) << events.join(u'|').toStdString();
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("before file:///"))) << events[0].toStdString();
+    EXPECT_FALSE(events[0].contains(QLatin1String("vocab-page"))) << events[0].toStdString();
+    EXPECT_EQ(events.mid(1), (QStringList{QStringLiteral("navigated ") + firstBase, QStringLiteral("complete ") + firstBase}));
+    EXPECT_EQ(browser.LocationURL(), firstBase);
 }
