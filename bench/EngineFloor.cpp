@@ -16,12 +16,12 @@
 //                 write   written into the document shown (document.open,
 //                         write, close), as the viewer once wrote its pages
 //                 inline  loaded as an inline address (setHtml) at the
-//                         program's folder: a navigation, as the viewer once
-//                         showed its pages
+//                         program's folder: a navigation, as the viewer shows
+//                         its pages of up to 256 KiB
 //                 scheme  a navigation to an address of the program's own
 //                         scheme, served from memory, as the viewer shows its
-//                         pages (--path-scheme: a scheme of paths alone,
-//                         without a host)
+//                         longer pages (--path-scheme: a scheme of paths
+//                         alone, without a host)
 // --start-by-scheme  the start page too comes through that scheme
 #include "EngineSetup.h"
 #include "PageHead.h"

@@ -19,9 +19,9 @@
 # after the start page ("first") and VOCAB_SAMPLES (10) more ("later"):
 #   write           written into the document shown, as the viewer once did
 #   inline          an inline address (setHtml) at the program's folder, as
-#                   the viewer once showed its pages
+#                   the viewer shows its pages of up to 256 KiB
 #   scheme          a navigation to an address of a scheme of the program's
-#                   own, served from memory, as the viewer shows its pages
+#                   own, served from memory, as the viewer shows longer pages
 #   scheme, start   the same, the start page also served through the scheme
 #   path scheme     as scheme, of a scheme of paths alone (no host)
 set -euo pipefail
