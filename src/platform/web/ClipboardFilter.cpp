@@ -29,7 +29,8 @@ std::unique_ptr<QMimeData> withShownAddresses(const QMimeData &given, const Page
 {
     // Any address; only those of written pages and of the program's scheme change.
     static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*:[^\\s\"'<>]*"));
-    const QByteArray mark = "vocab-page";
+    // The scheme's name begins every page's name too.
+    const QByteArray mark = PageWriter::SchemeName.toLatin1();
     auto shown = std::make_unique<QMimeData>();
     bool changed = false;
     for (const QString &format : given.formats()) {

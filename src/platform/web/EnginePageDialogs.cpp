@@ -176,7 +176,7 @@ HRESULT EnginePageDialogs::saveAs(std::uint32_t option, const QVariant &in)
         request.title = QStringLiteral("Сохранить веб-страницу");
         request.nameFilters = {QStringLiteral("Веб-страница, только HTML (*.htm *.html)"), QStringLiteral("Все файлы (*)")};
         request.defaultSuffix = QStringLiteral("htm");
-        request.fileName = given.isEmpty() ? FileNameFromTitle(shownTitle(m_page, m_page->title()), QStringLiteral("page")) + QStringLiteral(".htm") : given;
+        request.fileName = given.isEmpty() ? FileNameFromTitle(shownText(m_page, m_page->title()), QStringLiteral("page")) + QStringLiteral(".htm") : given;
         {
             const ModalSpan modal(*this);
             path = ChooseFile(request, dialogParent());
@@ -269,7 +269,7 @@ HRESULT EnginePageDialogs::viewSource()
     window->setWindowFlag(Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringLiteral("pageSource"));
-    window->setWindowTitle(QStringLiteral("Исходный код: %1").arg(shownAddress(m_page, m_page->url().toDisplayString())));
+    window->setWindowTitle(QStringLiteral("Исходный код: %1").arg(shownText(m_page, m_page->url().toDisplayString())));
     window->setReadOnly(true);
     window->setLineWrapMode(QPlainTextEdit::NoWrap);
     window->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -183,7 +183,7 @@ HRESULT EnginePrinting::print(std::uint32_t option, const QVariant &in)
         texts = {given.at(0).toString(), given.at(1).toString()};
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setDocName(shownTitle(m_page, m_page->title()));
+    printer.setDocName(shownText(m_page, m_page->title()));
     const bool prompt = option != OLECMDEXECOPT_DONTPROMPTUSER;
     HRESULT chosen;
     {
@@ -210,7 +210,7 @@ HRESULT EnginePrinting::preview(const QVariant &in)
     setWindowClassName(dialog, WindowClass::EngineDialog);
     dialog->setWindowTitle(QStringLiteral("Предварительный просмотр"));
     dialog->printer()->setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    dialog->printer()->setDocName(shownTitle(m_page, m_page->title()));
+    dialog->printer()->setDocName(shownText(m_page, m_page->title()));
     auto *guard = new PaintingGuard(dialog);
     dialog->installEventFilter(guard);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
@@ -254,8 +254,8 @@ HRESULT EnginePrinting::printOnto(QWebEnginePage *page, QPrinter &printer, const
     const QPageLayout printerLayout = printer.pageLayout();
     const QMarginsF margins = fitted(marginsInches, printerLayout.fullRect(QPageLayout::Inch).size());
     const QPageLayout layout(printerLayout.pageSize(), printerLayout.orientation(), margins, QPageLayout::Inch);
-    const QString title = shownTitle(page, page->title());
-    const QString url = shownAddress(page, page->url().toString());
+    const QString title = shownText(page, page->title());
+    const QString url = shownText(page, page->url().toString());
     QByteArray bytes = layoutAsPdf(page, layout);
     if (bytes.isEmpty())
         return E_FAIL;

@@ -98,11 +98,6 @@ void PageWriter::setBaseUrl(const QUrl &url)
     m_bases.insert(folderOf(url), url);
 }
 
-QString PageWriter::baseFolder() const
-{
-    return folderOf(m_baseUrl);
-}
-
 const QUrl *PageWriter::baseOfFolder(const QUrl &url) const
 {
     const auto it = m_bases.constFind(folderOf(url));
@@ -115,13 +110,14 @@ const QUrl *PageWriter::baseOfFolder(const QUrl &url) const
 
 QUrl PageWriter::pageUrl(quint64 name, bool inScheme) const
 {
-    QUrl url = m_baseUrl.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    QUrl url;
     if (inScheme) {
-        url = QUrl();
         url.setScheme(SchemeName);
         url.setHost(QLatin1String(SchemeHost));
+    } else {
+        url = m_baseUrl.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
     }
-    url.setPath(baseFolder() + PageNamePrefix + QString::number(name), QUrl::StrictMode);
+    url.setPath(folderOf(m_baseUrl) + PageNamePrefix + QString::number(name), QUrl::StrictMode);
     return url;
 }
 
@@ -169,10 +165,8 @@ QUrl PageWriter::shownUrl(const QUrl &url) const
 
 bool PageWriter::standsElsewhere(const QUrl &url, const QUrl &current) const
 {
-    if (isOwnScheme(url) && !pageNamed(url))
-        return true;
     if (!pageNamed(url))
-        return false;
+        return isOwnScheme(url);
     return !url.hasFragment() || url.adjusted(QUrl::RemoveFragment) != current.adjusted(QUrl::RemoveFragment);
 }
 
@@ -453,15 +447,10 @@ bool PageWriter::waitUntilWritten(int timeoutMs)
     return !writing() && m_landed;
 }
 
-QString shownAddress(const QWebEnginePage *page, const QString &address)
+QString shownText(const QWebEnginePage *page, const QString &text)
 {
     const PageWriter *writer = PageWriter::of(page);
-    return writer ? writer->shownText(address) : address;
-}
-
-QString shownTitle(const QWebEnginePage *page, const QString &title)
-{
-    return shownAddress(page, title);
+    return writer ? writer->shownText(text) : text;
 }
 
 } // namespace vocab

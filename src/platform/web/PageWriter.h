@@ -170,7 +170,6 @@ private:
     void serve(QWebEngineUrlRequestJob *job);
     void serveReference(QWebEngineUrlRequestJob *job, const QUrl &target);
     void forgetUnreachablePages(bool bounded);
-    QString baseFolder() const;
     const QUrl *baseOfFolder(const QUrl &url) const;
 
     QPointer<QWebEnginePage> m_page;
@@ -198,10 +197,8 @@ private:
     QElapsedTimer m_since;
 };
 
-// The address and the title as the program shows them for what `page`
-// shows or names (PageWriter::shownText); as they are where the page has no
-// writer.
-QString shownAddress(const QWebEnginePage *page, const QString &address);
-QString shownTitle(const QWebEnginePage *page, const QString &title);
+// A title or an address as the program shows it for what `page` shows or
+// names (PageWriter::shownText); as it is where the page has no writer.
+QString shownText(const QWebEnginePage *page, const QString &text);
 
 } // namespace vocab

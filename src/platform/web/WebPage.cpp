@@ -232,7 +232,7 @@ void WebPage::handleLinkHovered(const QString &url)
 {
     guarded([&] {
         if (auto *events = m_control.closed() ? nullptr : m_control.site().events())
-            events->StatusTextChange(shownAddress(this, url));
+            events->StatusTextChange(m_control.writer().shownText(url));
     });
 }
 
@@ -430,7 +430,7 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, cons
         return;
     guarded([&] {
         if (!m_control.closed())
-            m_control.reportScriptError(message, lineNumber, shownAddress(this, sourceID));
+            m_control.reportScriptError(message, lineNumber, m_control.writer().shownText(sourceID));
     });
 }
 
