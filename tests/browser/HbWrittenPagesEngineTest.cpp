@@ -8,6 +8,7 @@
 #include "BrowserEngineFixture.h"
 
 #include "HostFlags.h"
+#include "MessageBoxes.h"
 #include "SimpleMapi.h"
 #include "TempDesktop.h"
 #include "platform/MailFixtures.h"
@@ -125,6 +126,40 @@ TEST_P(WrittenPages, ACopyOfAWrittenPageHoldsTheAddressesItsLinksStandFor)
     }
 }
 
+// The engine's message of a script error quotes the page's address and
+// origin: the host's handler, and the control's own question whether the
+// page's scripts go on, tell of the base address in their place.
+TEST_P(WrittenPages, AScriptErrorTellsOfTheBaseAddressInPlaceOfThePagesOwn)
+{
+    const QString base = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + u'/').toString();
+    // A history entry of another origin: the engine's message names the
+    // document's origin and address.
+    const QString page = QStringLiteral("<script>\nhistory.pushState(null, '', 'http://elsewhere.invalid/');\n</script>");
+    QStringList errors;
+    Emb->OnScriptError = [&](QObject *, const QString &, const QString &, const QString &, const QString &message,
+                             const QString &url, TScriptErrorAction &) { errors << message << url; };
+    load(page);
+    ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }));
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("URL '") + base + u'\'')) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("origin 'file://'"))) << errors[0].toStdString();
+    EXPECT_EQ(errors[1], base);
+
+    Emb->OnScriptError = nullptr;
+    Emb->DisableErrors().ScriptErrorsSuppressed = false;
+    Emb->SetScriptErrorAction(eaAskUser);
+    QStringList boxes;
+    const auto previous = setMessageBoxResponder([&](const MessageBoxRequest &r) {
+        boxes << r.text;
+        return IDYES;
+    });
+    const auto restore = qScopeGuard([&] { setMessageBoxResponder(previous); });
+    load(page);
+    ASSERT_TRUE(waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("URL '") + base + u'\'')) << boxes[0].toStdString();
+    for (const QString &text : errors + boxes)
+        EXPECT_FALSE(named(text)) << text.toStdString();
+}
+
 namespace {
 
 class WrittenPageFiles : public WrittenPages {
@@ -196,6 +231,44 @@ TEST_P(WrittenPageFiles, AWrittenPageReachesTheFilesOfItsFolderAsAPageThereWould
     ASSERT_TRUE(waitUntil([&] { return !Emb->Busy() && Emb->LocationURL() == frameUrl; })) << Emb->LocationURL().toStdString();
     EXPECT_EQ(asked, QStringList{frameUrl});
     EXPECT_EQ(Emb->Document()->title(), QStringLiteral("Frame"));
+}
+
+namespace {
+
+// The engine's decision on a navigation, asked as the engine asks it.
+struct NavigationDecision : QWebEnginePage {
+    static bool ask(QWebEnginePage &page, const QUrl &url, NavigationType type)
+    {
+        return (page.*(&NavigationDecision::acceptNavigationRequest))(url, type, true);
+    }
+};
+
+} // namespace
+
+// An address of the program's scheme stands for a local file: a redirect
+// there, which the user did not ask for, leaves the control where it was,
+// whether the host's translation of an address or a web server sends it
+// there (the engine refuses both before they begin) or anything else.
+TEST_P(WrittenPageFiles, ARedirectNeverTakesTheControlToALocalFile)
+{
+    load(QStringLiteral("<title>before</title><p>До</p>"));
+    const QString frame = dir.filePath(QStringLiteral("frame.htm"));
+    const QString inScheme = PageWriter::SchemeName + QStringLiteral("://local") + QUrl::fromLocalFile(frame).path();
+    LocalHttpServer server;
+    Emb->OnTranslateUrl = [&](TCustomHostedBrowser *, const QString &in, QString &out) {
+        if (in.endsWith(QLatin1String("/away")))
+            out = inScheme;
+    };
+    Emb->Navigate(server.url(QStringLiteral("/away")).toString());
+    ASSERT_TRUE(Emb->Wait(10000));
+    EXPECT_NE(Emb->Document()->title(), QStringLiteral("Frame"));
+
+    load(QStringLiteral("<title>before</title><p>До</p>"));
+    asked.clear();
+    EXPECT_FALSE(NavigationDecision::ask(*engineOf(*Emb).page(), QUrl(inScheme), QWebEnginePage::NavigationTypeRedirect));
+    ASSERT_TRUE(Emb->Wait(10000));
+    EXPECT_EQ(Emb->Document()->title(), QStringLiteral("before"));
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
 }
 
 // With the host's check of access to the local machine, a written page

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 #include <memory>
@@ -27,8 +26,6 @@ constexpr int ExpectedWithinMs = 10000;
 // engine writes out whole); null where it holds none.
 std::unique_ptr<QMimeData> withShownAddresses(const QMimeData &given, const PageWriter &writer)
 {
-    // Any address; only those of written pages and of the program's scheme change.
-    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*:[^\\s\"'<>]*"));
     // The scheme's name begins every page's name too.
     const QByteArray mark = PageWriter::SchemeName.toLatin1();
     auto shown = std::make_unique<QMimeData>();
@@ -36,17 +33,7 @@ std::unique_ptr<QMimeData> withShownAddresses(const QMimeData &given, const Page
     for (const QString &format : given.formats()) {
         QByteArray data = given.data(format);
         if (format.startsWith(QLatin1String("text/")) && data.contains(mark)) {
-            const QString text = QString::fromUtf8(data);
-            QString out;
-            qsizetype from = 0;
-            for (auto matches = address.globalMatch(text); matches.hasNext();) {
-                const QRegularExpressionMatch found = matches.next();
-                out += QStringView(text).mid(from, found.capturedStart() - from);
-                out += writer.shownText(found.captured());
-                from = found.capturedEnd();
-            }
-            out += QStringView(text).mid(from);
-            data = out.toUtf8();
+            data = writer.shownText(QString::fromUtf8(data)).toUtf8();
             changed = true;
         }
         shown->setData(format, data);

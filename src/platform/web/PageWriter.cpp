@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -22,8 +23,12 @@ namespace {
 
 // The document is asked this often whether the page has come, for the
 // case that the engine tells of no end of its load; a look costs the
-// engine work of its own while it loads the page.
+// engine work of its own while it loads the page. Once the page is in its
+// document, only its parsing is left to wait for, which takes moments.
 constexpr int DocumentLookIntervalMs = 50;
+constexpr int InDocumentLookIntervalMs = 10;
+// A look the page has not answered in this long is made again.
+constexpr int UnansweredLookMs = 500;
 
 // With a host, every page of the scheme is of one origin, so that a page
 // that follows another stays in the same render process.
@@ -170,20 +175,52 @@ bool PageWriter::standsElsewhere(const QUrl &url, const QUrl &current) const
     return !url.hasFragment() || url.adjusted(QUrl::RemoveFragment) != current.adjusted(QUrl::RemoveFragment);
 }
 
-QString PageWriter::shownText(const QString &text) const
+// One address, the scheme's protocol or its origin, as shown; anything else
+// as it is.
+QString PageWriter::shownWord(const QString &word) const
 {
-    if (!text.contains(PageNamePrefix) && !text.startsWith(SchemeName))
-        return text;
-    if (text == SchemeName + u':')
+    if (word == SchemeName + u':')
         return m_baseUrl.scheme() + u':';
-    if (text == SchemeName + QLatin1String("://") + QLatin1String(SchemeHost)) {
+    if (word == SchemeName + QLatin1String("://") + QLatin1String(SchemeHost)) {
         QString origin = m_baseUrl.scheme() + QLatin1String("://") + m_baseUrl.host(QUrl::FullyEncoded);
         if (m_baseUrl.port() != -1)
             origin += u':' + QString::number(m_baseUrl.port());
         return origin;
     }
-    const QUrl url(text);
-    return url.isValid() && (isOwnScheme(url) || pageNamed(url)) ? shownAddress(url) : text;
+    const QUrl url(word);
+    return url.isValid() && (isOwnScheme(url) || pageNamed(url)) ? shownAddress(url) : word;
+}
+
+QString PageWriter::shownText(const QString &text) const
+{
+    // The scheme's name begins every page's name too.
+    if (!text.contains(SchemeName))
+        return text;
+    const QString whole = shownWord(text);
+    if (whole != text)
+        return whole;
+    // Addresses within the text, which ends them with a quote, a blank or a
+    // bracket; a message may follow one with a stop, or a script's place in
+    // it with its line and column.
+    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*:[^\\s\"'<>()\\[\\]{}`]+"));
+    static const QRegularExpression tail(QStringLiteral("(?::\\d+)*[.,;:!?]*$"));
+    QString out;
+    qsizetype from = 0;
+    for (auto matches = address.globalMatch(text); matches.hasNext();) {
+        const QRegularExpressionMatch found = matches.next();
+        const QString word = found.captured();
+        out += QStringView(text).mid(from, found.capturedStart() - from);
+        if (const QString shown = shownWord(word); shown != word) {
+            out += shown;
+        } else {
+            const qsizetype end = word.size() - tail.match(word).capturedLength();
+            out += shownWord(word.left(end));
+            out += QStringView(word).mid(end);
+        }
+        from = found.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 void PageWriter::writePage(const QString &html)
@@ -217,6 +254,8 @@ void PageWriter::writePage(const QString &html)
 void PageWriter::beginLanding(qsizetype characters)
 {
     m_since.start();
+    m_lookAgain.setInterval(DocumentLookIntervalMs);
+    m_looking.invalidate();
     m_landingLimitMs = LandingLimitMs + int(qMin<qsizetype>(characters / (512 * 1024), 50)) * LandingLimitMs;
     m_lookAgain.start();
 }
@@ -294,10 +333,18 @@ void PageWriter::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     loaded(info.url(), info.status());
 }
 
+// The page's navigation is committed: its document is asked at once
+// whether it holds the page whole, as pictures and frames still on their
+// way keep the engine from ending the load for as long as they take.
 void PageWriter::handleUrlChanged(const QUrl &url)
 {
-    if (m_stage == Stage::Loading && pageNamed(url) == m_name)
-        m_inDocument = true;
+    if (m_stage != Stage::Loading || m_inDocument || pageNamed(url) != m_name)
+        return;
+    m_inDocument = true;
+    m_lookAgain.start(InDocumentLookIntervalMs);
+    // A look at the document before may go unanswered.
+    m_looking.invalidate();
+    lookAtDocument();
 }
 
 // The end of a load of the page on its way, known by its name whatever
@@ -328,9 +375,11 @@ void PageWriter::handleRenderProcessEnded()
         settle(false);
 }
 
-// Where the engine tells of no end of the page's load, the document's own
-// address and state tell it. The page's own world is asked, as that costs
-// the engine no world of the program's to make for the page.
+// The document's own address and state tell whether the page is in it,
+// parsed whole: then it is written, whatever its pictures, frames and
+// other loads do, and the end of the engine's load (which may never be
+// reported) need not be waited for. The page's own world is asked, as that
+// costs the engine no world of the program's to make for the page.
 void PageWriter::lookAtDocument()
 {
     if (!m_page || m_stage != Stage::Loading) {
@@ -341,12 +390,17 @@ void PageWriter::lookAtDocument()
         settle(false);
         return;
     }
+    if (m_looking.isValid() && m_looking.elapsed() < UnansweredLookMs)
+        return;
+    m_looking.start();
     const quint64 name = m_name;
     m_page->runJavaScript(QStringLiteral("[document.URL,document.readyState]"), QWebEngineScript::MainWorld,
                           [guard = QPointer(this), name](const QVariant &answer) {
                               const QVariantList values = answer.toList();
+                              if (guard)
+                                  guard->m_looking.invalidate();
                               if (!guard || name != guard->m_name || values.size() != 2
-                                  || values.at(1).toString() != QLatin1String("complete"))
+                                  || values.at(1).toString() == QLatin1String("loading"))
                                   return;
                               guard->loaded(QUrl(values.at(0).toString()), QWebEngineLoadingInfo::LoadSucceededStatus);
                           });

@@ -29,11 +29,14 @@
 // going there is sent to the place itself (WebPage). A page the engine
 // refuses inline all the same goes the long way.
 //
-// A page counts as written once the engine has ended the load of its
-// address; should the engine report no end (it loses one begun while
-// another load is under way), the document is asked now and then. A page
-// that has not landed in time has failed: the wait for it ends, and it is
-// not taken for written. So has one whose render process ended on the way.
+// A page counts as written once it is in its document, parsed whole: its
+// document is asked as soon as the engine has committed its navigation, and
+// now and then after, and the engine's end of its load settles it too.
+// Pictures, frames and the page's other loads come when they come: a page
+// written next replaces the page at once, their loads abandoned. The host
+// hears of the page's load as before, when the engine ends it. A page that
+// has not landed in time has failed: the wait for it ends, and it is not
+// taken for written. So has one whose render process ended on the way.
 //
 // One page is on its way at a time: a page written while another is still
 // loading waits for it, and of several such pages only the last is loaded.
@@ -90,9 +93,8 @@ public:
     // Another navigation may have cancelled the page on its way: it goes
     // again, unless it is already in its document.
     void writeAgain();
-    // Loading stops: a page in its document already counts as written (not
-    // all its pictures may have come), one not yet there has failed; a page
-    // written meanwhile does not follow.
+    // Loading stops: a page in its document already counts as written, one
+    // not yet there has failed; a page written meanwhile does not follow.
     void stop();
 
     // Waits until the page being written has landed or failed, at most
@@ -129,9 +131,11 @@ public:
     QUrl shownUrl(const QUrl &url) const;
     QString shownAddress(const QUrl &url) const { return shownUrl(url).toString(); }
     // A text read from a page or given by the engine (a title, an address,
-    // the location's protocol or origin), as the program hands it on: where
-    // it names a written page or the program's scheme, as above; the engine
-    // titles a page that has no title of its own by its address.
+    // the location's protocol or origin, a script error's message), as the
+    // program hands it on: every address in it that names a written page or
+    // the program's scheme, as above, and the scheme's origin as the base
+    // address's; the engine titles a page that has no title of its own by
+    // its address, and quotes the page's address and origin in its messages.
     QString shownText(const QString &text) const;
 
     // The writer of `page`, if it has one.
@@ -170,6 +174,7 @@ private:
     void serve(QWebEngineUrlRequestJob *job);
     void serveReference(QWebEngineUrlRequestJob *job, const QUrl &target);
     void forgetUnreachablePages(bool bounded);
+    QString shownWord(const QString &word) const;
     const QUrl *baseOfFolder(const QUrl &url) const;
 
     QPointer<QWebEnginePage> m_page;
@@ -194,6 +199,8 @@ private:
     // Asks the document now and then while a page is on its way, in case
     // the engine reports no end of its load.
     QTimer m_lookAgain;
+    // Since the look on its way was made; invalid while none is.
+    QElapsedTimer m_looking;
     QElapsedTimer m_since;
 };
 

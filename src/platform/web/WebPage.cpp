@@ -82,11 +82,18 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
             QMetaObject::invokeMethod(&m_control.writer(), &PageWriter::writeAgain, Qt::QueuedConnection);
             return false;
         }
+        // An address of the program's scheme stands for a local file: a
+        // redirect, which the user did not ask for, never takes the control
+        // there.
+        if (isMainFrame && type == NavigationTypeRedirect && PageWriter::isOwnScheme(url)) {
+            m_control.navigations().settleAsked();
+            return false;
+        }
         // A written page's address stands for the base address: a link or a
         // script of the page that goes to an address made from it goes to
         // the place that address stands for, as from a page at the base
         // folder, and the host hears of that place alone.
-        if (isMainFrame && type != NavigationTypeBackForward && type != NavigationTypeReload
+        if (isMainFrame && type != NavigationTypeBackForward && type != NavigationTypeReload && type != NavigationTypeRedirect
             && m_control.writer().standsElsewhere(url, this->url())) {
             m_control.Navigate2(QVariant::fromValue(m_control.writer().shownUrl(url)), {}, {}, {}, {});
             return false;
@@ -430,7 +437,8 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, cons
         return;
     guarded([&] {
         if (!m_control.closed())
-            m_control.reportScriptError(message, lineNumber, m_control.writer().shownText(sourceID));
+            m_control.reportScriptError(m_control.writer().shownText(message), lineNumber,
+                                        m_control.writer().shownText(sourceID));
     });
 }
 

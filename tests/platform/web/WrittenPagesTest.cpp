@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QBuffer>
@@ -14,6 +15,10 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vocab;
 using namespace vocab::test;
@@ -134,6 +139,60 @@ TEST_F(WrittenPages, APageWhoseScriptMovesItsAddressLandsAtOnce)
     }
 }
 
+// A page whose picture does not come (a file on a share that hangs, here a
+// pipe nobody writes to yet) is written as soon as it is in its document:
+// it is read at once, the next page takes its place at once, and nothing
+// counts as failed. The host hears of the page's load as ever, once, when
+// the picture has come and the engine ends it.
+TEST_F(WrittenPages, APageIsWrittenOnceInItsDocumentWhateverItsPicturesDo)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("slow.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+    // The engine's reads of the pipe wait until something opens it to
+    // write; they end, with nothing read, once that has closed it again. A
+    // read begun after that waits again.
+    const auto feed = [&picture] {
+        const int fd = ::open(QFile::encodeName(picture).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    const auto lastFeed = qScopeGuard(feed);
+    const QString folderUrl = QUrl::fromLocalFile(folder.path() + u'/').toString();
+    engineOf(browser).SetDocumentBaseUrl(QUrl(folderUrl));
+    const QString slow = page(QStringLiteral("Медленная"), QStringLiteral("<img src=slow.png>"));
+
+    events.clear();
+    EXPECT_LT(write(slow), PageWriter::LandingLimitMs / 2);
+    EXPECT_TRUE(writer().landed());
+    QElapsedTimer read;
+    read.start();
+    EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Медленная"));
+    EXPECT_LT(read.elapsed(), PageWriter::LandingLimitMs / 2) << "the read waited for the picture";
+    EXPECT_LT(write(page(QStringLiteral("Следующая"))), PageWriter::LandingLimitMs / 2);
+    EXPECT_TRUE(writer().landed());
+    EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Следующая"));
+    EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
+
+    // Back to the page: its picture is asked for again and holds its load.
+    events.clear();
+    browser.GoBack();
+    ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("navigated ") + folderUrl); }))
+        << events.join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return textOf(QStringLiteral("name")) == QStringLiteral("Медленная"); }));
+    EXPECT_TRUE(events.filter(QStringLiteral("complete ")).isEmpty()) << events.join(u'|').toStdString();
+    EXPECT_TRUE(browser.Busy());
+    ASSERT_TRUE(waitUntil([&] {
+        feed();
+        return !browser.Busy();
+    })) << events.join(u'|').toStdString();
+    EXPECT_EQ(events.filter(QStringLiteral("complete ")), QStringList{QStringLiteral("complete ") + folderUrl});
+    // Nothing more of it comes with the next page.
+    events.clear();
+    write(page(QStringLiteral("Третья")));
+    EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
+}
+
 // The user goes back and forth between a long article and a short one many
 // times, then from the long one to another long one, and back: each step
 // shows its own page with the host's usual events.
@@ -219,8 +278,9 @@ TEST_F(WrittenPages, ThePagesAheadThatANewPageReplacesAreLetGoOfBeforeThoseBehin
     EXPECT_LE(writer().heldPages().bytes(), writer().heldPages().limit());
 }
 
-// A link clicked in a page that is shown but still loading a picture waits
-// for the page, which is not started again, and is then followed once.
+// A link clicked in a page that is shown but still loading a picture is
+// followed at once, and once: the page, written already, is not started
+// again.
 TEST_F(WrittenPages, ALinkClickedWhileThePictureLoadsIsFollowedOnceAndThePageStays)
 {
     HeldHttpServer server;
@@ -241,27 +301,28 @@ TEST_F(WrittenPages, ALinkClickedWhileThePictureLoadsIsFollowedOnceAndThePageSta
                                            " document.title = '%3'; }, true);</script>")
                                 .arg(targetUrl, server.url(QStringLiteral("/picture.png")).toString(), clicked)));
     ASSERT_TRUE(waitUntil([&] { return server.asked("/picture.png"); }));
-    ASSERT_TRUE(writer().writing()) << "the page landed without its picture";
+    ASSERT_TRUE(writer().waitUntilWritten()) << "the page waited for its picture";
     // Drawn: the engine drops a click that reaches a page before that.
     ASSERT_TRUE(waitUntil([&] {
         return runScriptAndWait(engine, QStringLiteral("performance.getEntriesByName('first-contentful-paint').length > 0"), 5000)
             .toBool();
     }));
     events.clear();
+    QStringList titles;
+    QObject::connect(engine, &QWebEnginePage::titleChanged, &browser, [&](const QString &title) { titles << title; });
     QTest::mouseClick(engineOf(browser).DocumentWindow(), Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(waitUntil([&] { return engine->title() == clicked; }));
-    EXPECT_TRUE(writer().writing()) << "the page gave way before its picture came";
-    EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !browser.Busy() && events.contains(QStringLiteral("complete ") + targetUrl); }))
+        << events.join(u'|').toStdString();
+    EXPECT_TRUE(titles.contains(clicked)) << titles.join(u'|').toStdString();
+    EXPECT_EQ(events.filter(QStringLiteral("before ")), QStringList{QStringLiteral("before ") + targetUrl});
 
+    // The picture the page gave up comes late, to nobody.
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     QByteArray png;
     QBuffer buffer(&png);
     picture.save(&buffer, "PNG");
     server.release("/picture.png", png, "image/png");
-    ASSERT_TRUE(waitUntil([&] { return !browser.Busy() && events.contains(QStringLiteral("complete ") + targetUrl); }))
-        << events.join(u'|').toStdString();
-    EXPECT_EQ(events.filter(QStringLiteral("before ")), QStringList{QStringLiteral("before ") + targetUrl});
     EXPECT_FALSE(server.asked("/picture.png")) << "the page was started again";
     EXPECT_EQ(engine->history()->count(), entriesBefore + 2) << "the page and the link's target, once each";
     EXPECT_EQ(browser.Document()->title(), QStringLiteral("Цель"));
@@ -281,7 +342,6 @@ TEST_F(WrittenPages, AStopLeavesAPageInItsDocumentWritten)
     ASSERT_TRUE(waitUntil([&] {
         return runScriptAndWait(engine, QStringLiteral("document.getElementById('name') != null"), 5000).toBool();
     }));
-    ASSERT_TRUE(writer().writing());
     QElapsedTimer stopped;
     stopped.start();
     browser.Stop();
