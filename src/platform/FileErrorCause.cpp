@@ -1,5 +1,6 @@
 #include "FileErrorCause.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 
 #include <array>
@@ -13,8 +14,9 @@ namespace {
 struct Cause {
     int errorNumber;
     const char16_t *text;
-    // Qt's own words for this error, which it uses whatever the locale; null
-    // where it takes the system's.
+    // Qt's own words for this error, in English or in the language of the
+    // translation of Qt's texts the program installed; null where it takes
+    // the system's.
     const char *qtText;
 };
 
@@ -52,7 +54,9 @@ QString FileErrorCause(const QFileDevice &file)
 {
     const QString text = file.errorString();
     for (const Cause &cause : Causes)
-        if (text == systemText(cause.errorNumber) || (cause.qtText && text == QLatin1String(cause.qtText)))
+        if (text == systemText(cause.errorNumber)
+            || (cause.qtText
+                && (text == QLatin1String(cause.qtText) || text == QCoreApplication::translate("QIODevice", cause.qtText))))
             return QString::fromUtf16(cause.text);
     return text;
 }

@@ -37,7 +37,8 @@ int showBox(const MessageBoxRequest &request, QWidget *parent)
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MB_YESCANCELALL:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::YesToAll);
-        box.button(QMessageBox::YesToAll)->setText(QStringLiteral("&All"));
+        // Qt has no All of its own; ours speaks the language of Yes and Cancel beside it.
+        box.button(QMessageBox::YesToAll)->setText(QCoreApplication::translate("vocab::MessageBox", "&All"));
         break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }

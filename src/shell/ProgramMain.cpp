@@ -5,6 +5,7 @@
 #include "ErrorHandler.h"
 #include "HostedBrowser.h"
 #include "InstanceGuard.h"
+#include "InterfaceLanguage.h"
 #include "MessageBoxes.h"
 #include "ShellTexts.h"
 #include "StartupTimes.h"
@@ -17,6 +18,8 @@ int ProgramMain(int argc, char **argv)
 {
     prepareWebEngine();
     Application app(argc, argv);
+    // Before any box and before the engine starts, which reads the locale once.
+    UseRussianInterface();
     QCoreApplication::setApplicationName(texts::ApplicationTitle);
     // The window may hide into the tray; the program ends when the main
     // window really closes, not when the last visible window goes away.
