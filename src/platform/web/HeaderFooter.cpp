@@ -9,7 +9,9 @@ namespace {
 
 QString expandCodes(const QString &text, const HeaderFooterFields &f)
 {
-    const QLocale locale = QLocale::system();
+    // The program's locale, as everything the user reads of it: a Russian
+    // date on a Russian machine or not.
+    const QLocale locale;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -54,7 +54,7 @@ TEST(HeaderFooter, CodesAreReplacedAndAmpersandBPlacesTheParts)
         EXPECT_EQ(parts[1], QString::fromUtf8(c.centre)) << c.text;
         EXPECT_EQ(parts[2], QString::fromUtf8(c.right)) << c.text;
     }
-    const QLocale locale = QLocale::system();
+    const QLocale locale(QLocale::Russian, QLocale::Russia);
     EXPECT_EQ(ExpandHeaderFooter(QStringLiteral("&d|&D|&t"), fields)[0],
               locale.toString(fields.printed.date(), QLocale::ShortFormat) + u'|'
                   + locale.toString(fields.printed.date(), QLocale::LongFormat) + u'|'
