@@ -3,7 +3,8 @@
 // (wherever the program shows an address or a title, saves it or hands it to
 // the host or to the desktop, it is the base address), and it reaches the
 // files of the base folder as a page there would, as far as the host lets
-// local content reach local files.
+// local content reach local files (and no others:
+// HbWrittenPageReachEngineTest.cpp).
 
 #include "BrowserEngineFixture.h"
 

@@ -137,6 +137,7 @@ private:
     void applyScriptSetting();
     void installHostStyle(const QString &css);
     void handleRequest(QWebEngineUrlRequestInfo &info);
+    QUrl hostTranslation(const QUrl &url) const;
     void tagMenuCommands();
 
     // Declared so that the page goes before its profile and interceptor.
