@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 
 using namespace vocab;
@@ -197,6 +199,43 @@ TEST_P(WrittenPageFiles, AWrittenPageReachesTheFilesOfItsFolderAsAPageThereWould
     ASSERT_TRUE(waitUntil([&] { return !Emb->Busy() && Emb->LocationURL() == frameUrl; })) << Emb->LocationURL().toStdString();
     EXPECT_EQ(asked, QStringList{frameUrl});
     EXPECT_EQ(Emb->Document()->title(), QStringLiteral("Frame"));
+}
+
+// A file of no known kind in the base folder shows in a frame as the engine
+// shows it from the folder itself, whichever way the page went: any text as
+// text (a page's text among it), a picture as a picture, and only what the
+// engine shows not is offered for download.
+TEST_P(WrittenPageFiles, AFileOfNoKnownKindShowsAsFromTheFolderItself)
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("picture")), "PNG"));
+    writeBytes(dir.filePath(QStringLiteral("notes")), QStringLiteral("Заметки к статье").toUtf8());
+    writeBytes(dir.filePath(QStringLiteral("page")), QByteArray("<html><body><p id=t>страница</p></body></html>"));
+    writeBytes(dir.filePath(QStringLiteral("empty")), QByteArray());
+    writeBytes(dir.filePath(QStringLiteral("data")), QByteArray("\x00\x01\x02\x7f\x00\xff", 6).repeated(20));
+    QStringList downloaded;
+    Emb->OnFileDownload = [&](TCustomHostedBrowser *, const QUrl &url, IInterface *, std::uint32_t, std::uint32_t,
+                              IInterface *, const QString &, const QString &, std::uint32_t, HRESULT &Rezult) {
+        downloaded << url.fileName();
+        Rezult = S_OK;
+    };
+    load(QStringLiteral("<body><script>var shown = {};"
+                        "for (const name of ['notes', 'page', 'empty', 'picture', 'data']) {"
+                        " var f = document.createElement('iframe');"
+                        " f.onload = e => { var d = e.target.contentDocument; if (!d || d.URL == 'about:blank') return;"
+                        "  shown[name] = d.contentType + ' ' + d.body.innerText.trim();"
+                        "  document.title = JSON.stringify(shown); };"
+                        " f.src = name; document.body.appendChild(f); }</script>"));
+    ASSERT_TRUE(waitUntil([&] { return Emb->Document()->title().count(u':') == 4 && !downloaded.isEmpty(); }))
+        << Emb->Document()->title().toStdString() << ' ' << downloaded.join(u'|').toStdString();
+    const QJsonObject shown = QJsonDocument::fromJson(Emb->Document()->title().toUtf8()).object();
+    EXPECT_EQ(shown.value(QLatin1String("notes")).toString(), QStringLiteral("text/plain Заметки к статье"));
+    EXPECT_EQ(shown.value(QLatin1String("page")).toString(),
+              QStringLiteral("text/plain <html><body><p id=t>страница</p></body></html>"));
+    EXPECT_EQ(shown.value(QLatin1String("empty")).toString(), QStringLiteral("text/plain "));
+    EXPECT_EQ(shown.value(QLatin1String("picture")).toString(), QStringLiteral("image/png "));
+    EXPECT_EQ(downloaded, QStringList{QStringLiteral("data")});
 }
 
 // With the host's check of access to the local machine, a written page

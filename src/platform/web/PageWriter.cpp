@@ -453,6 +453,27 @@ void PageWriter::serve(QWebEngineUrlRequestJob *job)
     serveReference(job, shownUrl(url));
 }
 
+namespace {
+
+// The type a local file is served as. Its extension tells, where the type
+// is known; a file of no known extension is shown as the engine shows it
+// from a page at the base folder itself, by its content: any text (a page's
+// text among it, and an empty file) as plain text, a picture or a document
+// as what it is, and only what the engine shows not is offered for download.
+QByteArray typeOfFile(const QString &path)
+{
+    static const QMimeDatabase types;
+    const QMimeType named = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (!named.isDefault())
+        return named.name().toLatin1();
+    const QMimeType content = types.mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    if (content.inherits(QStringLiteral("text/plain")) || content.name() == QLatin1String("application/x-zerosize"))
+        return "text/plain";
+    return content.name().toLatin1();
+}
+
+} // namespace
+
 // A picture, a style sheet, a frame or a file a page's script asks for by a
 // relative address. A file is served as part of the page, as it would be
 // to a page at the base folder itself: its frames and scripts reach it, and
@@ -485,8 +506,7 @@ void PageWriter::serveReference(QWebEngineUrlRequestJob *job, const QUrl &target
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    static const QMimeDatabase types;
-    const QByteArray type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1();
+    const QByteArray type = typeOfFile(path);
     file->setParent(job);
     job->reply(type, file.release());
 }
