@@ -185,11 +185,26 @@ TEST_P(WrittenPageFiles, AWrittenPageReachesTheFilesOfItsFolderAsAPageThereWould
     // The host hears of the frame once, by the address of its file.
     EXPECT_EQ(asked, QStringList{QUrl::fromLocalFile(dir.filePath(QStringLiteral("frame.htm"))).toString()});
 
-    // No page reads another written page.
-    load(QStringLiteral("<script>fetch(location.href.replace(/[0-9]+$/, '1')).then(r => r.text())"
-                        ".then(t => { document.title = 'read'; }, () => { document.title = 'refused'; });</script>"));
-    ASSERT_TRUE(waitUntil([&] { return !Emb->Document()->title().isEmpty(); }));
-    EXPECT_EQ(Emb->Document()->title(), QStringLiteral("refused"));
+    // No page reads another written page: not one held for the history,
+    // which the program's scheme would serve, by any way that reaches the
+    // scheme. The page held has a frame of its own, which a frame of it
+    // that came tells of, even across origins.
+    engineOf(*Emb).writer().setInlineLimit(0);
+    load(QStringLiteral("<p>тайна</p><iframe></iframe>"));
+    const QString held = engineOf(*Emb).page()->url().toString();
+    ASSERT_TRUE(held.startsWith(PageWriter::SchemeName)) << held.toStdString();
+    engineOf(*Emb).writer().setInlineLimit(GetParam() ? 0 : PageWriter::InlineLimitBytes);
+    load(QStringLiteral("<body><script>var done = 0, told = [];"
+                        "function tell(i, text) { told[i] = text; if (++done == 3) document.title = told.join('|'); }"
+                        "var x = new XMLHttpRequest();"
+                        "try { x.open('GET', %1); x.onload = () => tell(0, x.status == 200 ? 'read' : 'refused');"
+                        " x.onerror = () => tell(0, 'refused'); x.send(); } catch (e) { tell(0, 'refused'); }"
+                        "var f = document.createElement('iframe'); f.onload = () => tell(1, f.contentWindow.length ? 'read' : 'refused');"
+                        "f.src = %1; document.body.appendChild(f);"
+                        "fetch(%1).then(r => r.text()).then(t => tell(2, 'read'), () => tell(2, 'refused'));</script>")
+             .arg(jsString(held)));
+    ASSERT_TRUE(waitUntil([&] { return Emb->Document()->title().contains(u'|'); })) << Emb->Document()->title().toStdString();
+    EXPECT_EQ(Emb->Document()->title(), QStringLiteral("refused|refused|refused"));
 
     // A link of the page goes to the file itself, the host hearing of it once.
     asked.clear();
