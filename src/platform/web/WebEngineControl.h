@@ -85,9 +85,7 @@ public:
     HRESULT RevokeDragDrop() override;
     std::unique_ptr<QMenu> CreateContextMenu(std::uint32_t kind) override;
     void Close() override;
-
-    // The address written pages take; the program's folder unless set.
-    void SetDocumentBaseUrl(const QUrl &url);
+    void SetDocumentBaseUrl(const QUrl &url) override;
 
     // For the page, the view and the input filter.
     bool closed() const { return m_closed; }
