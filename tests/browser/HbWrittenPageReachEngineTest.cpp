@@ -83,9 +83,11 @@ protected:
         // Where local pages may reach the network, as a host may let them
         // for pictures of the web: a web server's redirect then comes into it.
         engineOf(*Emb).page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-        Emb->OnTranslateUrl = [](TCustomHostedBrowser *, const QString &in, QString &out) {
-            if (in.endsWith(QLatin1String("/translated-inside.htm")) || in.endsWith(QLatin1String("/translated-outside.htm")))
-                out = QUrl::fromLocalFile(folderOfPage(in) + QStringLiteral("secret.htm")).toString();
+        // The host sends a frame of a made-up name to the file of that folder.
+        Emb->OnTranslateUrl = [this](TCustomHostedBrowser *, const QString &in, QString &out) {
+            for (const char *where : {"inside", "outside"})
+                if (in.endsWith(QStringLiteral("/translated-%1.htm").arg(QLatin1String(where))))
+                    out = QUrl::fromLocalFile(folderOf(where) + QStringLiteral("secret.htm")).toString();
         };
     }
 
@@ -93,15 +95,6 @@ protected:
     {
         return dir.filePath(QString::fromLatin1(where == QByteArray("inside") ? "base" : "outside")) + u'/';
     }
-    // The folder a translated frame's address names.
-    static QString folderOfPage(const QString &url)
-    {
-        const QString path = QUrl(url).toLocalFile();
-        const QString folder = path.left(path.lastIndexOf(u'/'));
-        return folder.left(folder.lastIndexOf(u'/') + 1)
-            + (url.endsWith(QLatin1String("inside.htm")) ? QStringLiteral("base/") : QStringLiteral("outside/"));
-    }
-
     // The page that asks for the files of `where` in every way there is,
     // writing what each way read into its root element's data.
     QString askingPage(const char *where)
