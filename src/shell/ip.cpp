@@ -57,6 +57,9 @@ TForm1::TForm1(QWidget *parent)
     // A right click over an article opens the window's own menu.
     PopupBrowser = new QMenu(this);
     Emb = CreateArticleView(PanelRight, PopupBrowser);
+    // The articles stand in the program's folder, which their pictures come
+    // from: it is all of the disk a page reaches.
+    Emb->Control()->SetDocumentBaseUrl(QUrl::fromLocalFile(ProgramDir() + u'/'));
     m_pendingPageTimer = new QTimer(this);
     m_pendingPageTimer->setInterval(50);
     connect(m_pendingPageTimer, &QTimer::timeout, this, [this] { guarded([this] { writePendingPage(); }); });

@@ -3,7 +3,8 @@
 // (wherever the program shows an address or a title, saves it or hands it to
 // the host or to the desktop, it is the base address), and it reaches the
 // files of the base folder as a page there would, as far as the host lets
-// local content reach local files.
+// local content reach local files (and no others:
+// HbWrittenPageReachEngineTest.cpp).
 
 #include "BrowserEngineFixture.h"
 
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 
 using namespace vocab;
@@ -217,11 +220,26 @@ TEST_P(WrittenPageFiles, AWrittenPageReachesTheFilesOfItsFolderAsAPageThereWould
     // The host hears of the frame once, by the address of its file.
     EXPECT_EQ(asked, QStringList{QUrl::fromLocalFile(dir.filePath(QStringLiteral("frame.htm"))).toString()});
 
-    // No page reads another written page.
-    load(QStringLiteral("<script>fetch(location.href.replace(/[0-9]+$/, '1')).then(r => r.text())"
-                        ".then(t => { document.title = 'read'; }, () => { document.title = 'refused'; });</script>"));
-    ASSERT_TRUE(waitUntil([&] { return !Emb->Document()->title().isEmpty(); }));
-    EXPECT_EQ(Emb->Document()->title(), QStringLiteral("refused"));
+    // No page reads another written page: not one held for the history,
+    // which the program's scheme would serve, by any way that reaches the
+    // scheme. The page held has a frame of its own, which a frame of it
+    // that came tells of, even across origins.
+    engineOf(*Emb).writer().setInlineLimit(0);
+    load(QStringLiteral("<p>тайна</p><iframe></iframe>"));
+    const QString held = engineOf(*Emb).page()->url().toString();
+    ASSERT_TRUE(held.startsWith(PageWriter::SchemeName)) << held.toStdString();
+    engineOf(*Emb).writer().setInlineLimit(GetParam() ? 0 : PageWriter::InlineLimitBytes);
+    load(QStringLiteral("<body><script>var done = 0, told = [];"
+                        "function tell(i, text) { told[i] = text; if (++done == 3) document.title = told.join('|'); }"
+                        "var x = new XMLHttpRequest();"
+                        "try { x.open('GET', %1); x.onload = () => tell(0, x.status == 200 ? 'read' : 'refused');"
+                        " x.onerror = () => tell(0, 'refused'); x.send(); } catch (e) { tell(0, 'refused'); }"
+                        "var f = document.createElement('iframe'); f.onload = () => tell(1, f.contentWindow.length ? 'read' : 'refused');"
+                        "f.src = %1; document.body.appendChild(f);"
+                        "fetch(%1).then(r => r.text()).then(t => tell(2, 'read'), () => tell(2, 'refused'));</script>")
+             .arg(jsString(held)));
+    ASSERT_TRUE(waitUntil([&] { return Emb->Document()->title().contains(u'|'); })) << Emb->Document()->title().toStdString();
+    EXPECT_EQ(Emb->Document()->title(), QStringLiteral("refused|refused|refused"));
 
     // A link of the page goes to the file itself, the host hearing of it once.
     asked.clear();
@@ -269,6 +287,43 @@ TEST_P(WrittenPageFiles, ARedirectNeverTakesTheControlToALocalFile)
     ASSERT_TRUE(Emb->Wait(10000));
     EXPECT_EQ(Emb->Document()->title(), QStringLiteral("before"));
     EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+}
+
+// A file of no known kind in the base folder shows in a frame as the engine
+// shows it from the folder itself, whichever way the page went: any text as
+// text (a page's text among it), a picture as a picture, and only what the
+// engine shows not is offered for download.
+TEST_P(WrittenPageFiles, AFileOfNoKnownKindShowsAsFromTheFolderItself)
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("picture")), "PNG"));
+    writeBytes(dir.filePath(QStringLiteral("notes")), QStringLiteral("Заметки к статье").toUtf8());
+    writeBytes(dir.filePath(QStringLiteral("page")), QByteArray("<html><body><p id=t>страница</p></body></html>"));
+    writeBytes(dir.filePath(QStringLiteral("empty")), QByteArray());
+    writeBytes(dir.filePath(QStringLiteral("data")), QByteArray("\x00\x01\x02\x7f\x00\xff", 6).repeated(20));
+    QStringList downloaded;
+    Emb->OnFileDownload = [&](TCustomHostedBrowser *, const QUrl &url, IInterface *, std::uint32_t, std::uint32_t,
+                              IInterface *, const QString &, const QString &, std::uint32_t, HRESULT &Rezult) {
+        downloaded << url.fileName();
+        Rezult = S_OK;
+    };
+    load(QStringLiteral("<body><script>var shown = {};"
+                        "for (const name of ['notes', 'page', 'empty', 'picture', 'data']) {"
+                        " var f = document.createElement('iframe');"
+                        " f.onload = e => { var d = e.target.contentDocument; if (!d || d.URL == 'about:blank') return;"
+                        "  shown[name] = d.contentType + ' ' + d.body.innerText.trim();"
+                        "  document.title = JSON.stringify(shown); };"
+                        " f.src = name; document.body.appendChild(f); }</script>"));
+    ASSERT_TRUE(waitUntil([&] { return Emb->Document()->title().count(u':') == 4 && !downloaded.isEmpty(); }))
+        << Emb->Document()->title().toStdString() << ' ' << downloaded.join(u'|').toStdString();
+    const QJsonObject shown = QJsonDocument::fromJson(Emb->Document()->title().toUtf8()).object();
+    EXPECT_EQ(shown.value(QLatin1String("notes")).toString(), QStringLiteral("text/plain Заметки к статье"));
+    EXPECT_EQ(shown.value(QLatin1String("page")).toString(),
+              QStringLiteral("text/plain <html><body><p id=t>страница</p></body></html>"));
+    EXPECT_EQ(shown.value(QLatin1String("empty")).toString(), QStringLiteral("text/plain "));
+    EXPECT_EQ(shown.value(QLatin1String("picture")).toString(), QStringLiteral("image/png "));
+    EXPECT_EQ(downloaded, QStringList{QStringLiteral("data")});
 }
 
 // With the host's check of access to the local machine, a written page

@@ -318,6 +318,7 @@ public:
         ++revokes;
         return S_OK;
     }
+    void SetDocumentBaseUrl(const QUrl &) override {}
     // The control's own menu, its items named by command.
     std::unique_ptr<QMenu> CreateContextMenu(std::uint32_t kind) override
     {

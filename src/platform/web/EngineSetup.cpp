@@ -23,6 +23,24 @@ void addChromiumFlag(const QByteArray &flag)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+// Adds `value` to the list a flag of the engine's takes (the engine reads
+// only the last of several), keeping what the user listed there.
+void addToChromiumListFlag(const QByteArray &flag, const QByteArray &value)
+{
+    QList<QByteArray> flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
+    flags.removeAll(QByteArray());
+    const QByteArray prefix = flag + '=';
+    for (auto it = flags.rbegin(); it != flags.rend(); ++it) {
+        if (!it->startsWith(prefix))
+            continue;
+        if (!it->mid(prefix.size()).split(',').contains(value))
+            *it += (it->size() > prefix.size() ? "," : "") + value;
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
+        return;
+    }
+    addChromiumFlag(prefix + value);
+}
+
 } // namespace
 
 void prepareWebEngine()
@@ -43,6 +61,10 @@ void prepareWebEngine()
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     registerPageScheme();
+    // A shared worker's requests of local files pass no filter the engine
+    // lets the program set, so that one started by a page of the program's
+    // folder would read any file; pages have none.
+    addToChromiumListFlag("--disable-blink-features", "SharedWorker");
     if (::geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         addChromiumFlag("--no-sandbox");

@@ -23,6 +23,8 @@ namespace vocab {
 //   the sandbox is switched off (the engine refuses to start otherwise).
 // - Contexts are shared between windows, which the engine needs.
 // - The scheme the written pages come by is known to the engine (PageWriter.h).
+// - Pages have no shared workers, whose requests no filter of the program's
+//   sees.
 void prepareWebEngine();
 
 // A profile of its own for one browser control (a profile made otherwise

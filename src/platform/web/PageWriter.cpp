@@ -4,6 +4,7 @@
 #include "ScriptRunner.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -111,6 +112,87 @@ const QUrl *PageWriter::baseOfFolder(const QUrl &url) const
     if (!isOwnScheme(url) && (url.scheme() != it->scheme() || url.authority() != it->authority()))
         return nullptr;
     return &*it;
+}
+
+namespace {
+
+// The local folder of a file address, with its trailing slash.
+QString localFolderOf(const QUrl &url)
+{
+    const QString path = url.toLocalFile();
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+// A path ends with its slash only where it names a folder as such.
+QString asFolder(const QString &path)
+{
+    return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/';
+}
+
+// A path is in a folder (or is the folder itself).
+bool isIn(const QString &path, const QString &folder)
+{
+    return !path.isEmpty() && !folder.isEmpty() && asFolder(path).startsWith(folder);
+}
+
+} // namespace
+
+QString PageWriter::realFolderOf(const QUrl &base) const
+{
+    if (!base.isLocalFile())
+        return {};
+    const QString folder = localFolderOf(base);
+    if (const auto known = m_realFolders.constFind(folder); known != m_realFolders.constEnd())
+        return *known;
+    const QString real = asFolder(QFileInfo(folder).canonicalFilePath());
+    if (!real.isEmpty())
+        m_realFolders.insert(folder, real);
+    return real;
+}
+
+std::optional<QString> PageWriter::folderReachedFrom(const QUrl &top) const
+{
+    if (isOwnScheme(top) || pageNamed(top)) {
+        const QUrl *base = baseOfFolder(top);
+        return realFolderOf(base ? *base : m_baseUrl);
+    }
+    if (!top.isLocalFile())
+        return std::nullopt;
+    // A file of a base folder, by its path as given or by its real one: of
+    // the folders it is in, the outermost.
+    const QString given = QDir::cleanPath(top.toLocalFile());
+    const QString real = QFileInfo(given).canonicalFilePath();
+    std::optional<QString> reached;
+    for (const QUrl &base : m_bases) {
+        const QString folder = realFolderOf(base);
+        if (folder.isEmpty() || !(isIn(real, folder) || isIn(given, asFolder(QDir::cleanPath(localFolderOf(base))))))
+            continue;
+        if (!reached || folder.size() < reached->size())
+            reached = folder;
+    }
+    return reached;
+}
+
+bool PageWriter::mayReach(const QUrl &top, const QUrl &target) const
+{
+    QUrl file = target;
+    if (isOwnScheme(target)) {
+        if (pageNamed(target))
+            return true;
+        file = shownUrl(target);
+    }
+    if (!file.isLocalFile())
+        return true;
+    const std::optional<QString> folder = folderReachedFrom(top);
+    return !folder || isIn(QFileInfo(file.toLocalFile()).canonicalFilePath(), *folder);
+}
+
+bool PageWriter::inABaseFolder(const QString &realPath) const
+{
+    for (const QUrl &base : m_bases)
+        if (isIn(realPath, realFolderOf(base)))
+            return true;
+    return false;
 }
 
 QUrl PageWriter::pageUrl(quint64 name, bool inScheme) const
@@ -425,6 +507,27 @@ void PageWriter::serve(QWebEngineUrlRequestJob *job)
     serveReference(job, shownUrl(url));
 }
 
+namespace {
+
+// The type a local file is served as. Its extension tells, where the type
+// is known; a file of no known extension is shown as the engine shows it
+// from a page at the base folder itself, by its content: any text (a page's
+// text among it, and an empty file) as plain text, a picture or a document
+// as what it is, and only what the engine shows not is offered for download.
+QByteArray typeOfFile(const QString &path)
+{
+    static const QMimeDatabase types;
+    const QMimeType named = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    if (!named.isDefault())
+        return named.name().toLatin1();
+    const QMimeType content = types.mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    if (content.inherits(QStringLiteral("text/plain")) || content.name() == QLatin1String("application/x-zerosize"))
+        return "text/plain";
+    return content.name().toLatin1();
+}
+
+} // namespace
+
 // A picture, a style sheet, a frame or a file a page's script asks for by a
 // relative address. A file is served as part of the page, as it would be
 // to a page at the base folder itself: its frames and scripts reach it, and
@@ -440,14 +543,24 @@ void PageWriter::serveReference(QWebEngineUrlRequestJob *job, const QUrl &target
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const QString path = target.toLocalFile();
+    // Whatever page asks, the scheme gives no file outside the base folders;
+    // the control's filter of requests keeps each page to its own. The file
+    // read is the one looked at, by its real path.
+    const QString path = QFileInfo(target.toLocalFile()).canonicalFilePath();
+    if (path.isEmpty()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    if (!inABaseFolder(path)) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
     auto file = std::make_unique<QFile>(path);
     if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    static const QMimeDatabase types;
-    const QByteArray type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1();
+    const QByteArray type = typeOfFile(path);
     file->setParent(job);
     job->reply(type, file.release());
 }

@@ -25,9 +25,10 @@
 // bytes (HeldPages). Any other address of the scheme is one such a page's
 // relative references made: it stands for the same path at the base
 // address. A file there is served as part of the page (its frames and its
-// scripts reach it as from a page at the base folder); the page itself
-// going there is sent to the place itself (WebPage). A page the engine
-// refuses inline all the same goes the long way.
+// scripts reach it as from a page at the base folder, within what pages of
+// the program may reach: mayReach); the page itself going there is sent to
+// the place itself (WebPage). A page the engine refuses inline all the same
+// goes the long way.
 //
 // A page counts as written once it is in its document, parsed whole: its
 // document is asked as soon as the engine has committed its navigation, and
@@ -138,6 +139,18 @@ public:
     // its address, and quotes the page's address and origin in its messages.
     QString shownText(const QString &text) const;
 
+    // Whether a page shown at `top` (a request's first party) may have the
+    // local file `target` names, a file address or an address of the
+    // program's scheme that stands for one. A page of the program's own
+    // reaches local files in its base folder and below alone: a written
+    // page (whose text comes with a dictionary a user installed), an
+    // address of the scheme, and a local file in a base folder, which a
+    // written page may go to. Folders are compared by their real paths, so
+    // that no "..", encoding or symbolic link leads out of one; a file that
+    // is not there is not reached either. Any other page, and any other
+    // address, is left to the engine's own rules.
+    bool mayReach(const QUrl &top, const QUrl &target) const;
+
     // The writer of `page`, if it has one.
     static PageWriter *of(const QWebEnginePage *page);
 
@@ -176,12 +189,23 @@ private:
     void forgetUnreachablePages(bool bounded);
     QString shownWord(const QString &word) const;
     const QUrl *baseOfFolder(const QUrl &url) const;
+    // The real path, with its trailing slash, of the folder pages at `top`
+    // reach local files in; empty where they reach none, none where `top`
+    // is no page of the program's.
+    std::optional<QString> folderReachedFrom(const QUrl &top) const;
+    // The real path of a local base's folder, with its trailing slash;
+    // empty when the base is no local folder that is there.
+    QString realFolderOf(const QUrl &base) const;
+    bool inABaseFolder(const QString &realPath) const;
 
     QPointer<QWebEnginePage> m_page;
     std::unique_ptr<Scheme> m_scheme;
     QUrl m_baseUrl;
     // The base address of each folder pages were written in, by its path.
     QHash<QString, QUrl> m_bases;
+    // The real paths of the local base folders, by their paths as given:
+    // every request for a local file of a page asks for them.
+    mutable QHash<QString, QString> m_realFolders;
     Stage m_stage = Stage::Idle;
     // The page on its way goes inline.
     bool m_inline = false;

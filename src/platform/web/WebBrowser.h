@@ -16,6 +16,7 @@
 
 class QMenu;
 class QRect;
+class QUrl;
 class QWidget;
 
 namespace vocab {
@@ -145,6 +146,10 @@ public:
     // Ends every call into the site and the event sink; the host calls it
     // before any part of itself goes away.
     virtual void Close() = 0;
+
+    // The address pages given as text take from now; their base folder is
+    // all of the local disk they reach. The program's folder unless set.
+    virtual void SetDocumentBaseUrl(const QUrl &url) = 0;
 };
 
 } // namespace vocab

@@ -580,6 +580,17 @@ void WebEngineControl::reportScriptError(const QString &message, int line, const
     }
 }
 
+// The place the host sends a page or a frame to in place of `url`; none
+// where it leaves the address as it is.
+QUrl WebEngineControl::hostTranslation(const QUrl &url) const
+{
+    auto *ui = m_site.as<IDocHostUIHandler>();
+    QString translated;
+    if (!ui || ui->TranslateUrl(0, m_writer->shownAddress(url), translated) != S_OK || translated.isEmpty())
+        return {};
+    return QUrl(translated);
+}
+
 void WebEngineControl::handleRequest(QWebEngineUrlRequestInfo &info)
 {
     const EngineCallbackScope insideEngine;
@@ -596,6 +607,15 @@ void WebEngineControl::handleRequest(QWebEngineUrlRequestInfo &info)
         // A written page comes by the navigation to it alone: no page's
         // script or frame reads another's text.
         if (!navigation && PageWriter::isOwnScheme(url) && m_writer->pageNamed(url)) {
+            info.block(true);
+            return;
+        }
+        const bool frame = type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame;
+        // A page of the program's own, and all it opens (its frames, scripts,
+        // workers), reaches no local file outside its base folder; a page
+        // that goes elsewhere leaves it behind. A frame is judged by where
+        // the host sends it, below.
+        if (!navigation && !frame && !m_writer->mayReach(info.firstPartyUrl(), url)) {
             info.block(true);
             return;
         }
@@ -621,19 +641,15 @@ void WebEngineControl::handleRequest(QWebEngineUrlRequestInfo &info)
             info.setHttpHeader("Cache-Control", "max-age=0");
         }
         // A page the program wrote is its own to give, not the host's to translate.
-        if ((type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame || type == QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
-            && !m_writer->pageNamed(url)) {
-            if (auto *ui = m_site.as<IDocHostUIHandler>()) {
-                QString translated;
-                if (ui->TranslateUrl(0, m_writer->shownAddress(url), translated) == S_OK && !translated.isEmpty()) {
-                    const QUrl target(translated);
-                    if (target.isValid() && target != m_writer->shownUrl(url)) {
-                        info.redirect(target);
-                        if (type == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-                            m_navigations->redirected(target);
-                    }
-                }
-            }
+        const QUrl translated = (navigation || frame) && !m_writer->pageNamed(url) ? hostTranslation(url) : QUrl();
+        if (frame && !m_writer->mayReach(info.firstPartyUrl(), translated.isValid() ? translated : url)) {
+            info.block(true);
+            return;
+        }
+        if (translated.isValid() && translated != m_writer->shownUrl(url)) {
+            info.redirect(translated);
+            if (navigation)
+                m_navigations->redirected(translated);
         }
     });
 }

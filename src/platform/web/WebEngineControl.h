@@ -85,9 +85,7 @@ public:
     HRESULT RevokeDragDrop() override;
     std::unique_ptr<QMenu> CreateContextMenu(std::uint32_t kind) override;
     void Close() override;
-
-    // The address written pages take; the program's folder unless set.
-    void SetDocumentBaseUrl(const QUrl &url);
+    void SetDocumentBaseUrl(const QUrl &url) override;
 
     // For the page, the view and the input filter.
     bool closed() const { return m_closed; }
@@ -137,6 +135,7 @@ private:
     void applyScriptSetting();
     void installHostStyle(const QString &css);
     void handleRequest(QWebEngineUrlRequestInfo &info);
+    QUrl hostTranslation(const QUrl &url) const;
     void tagMenuCommands();
 
     // Declared so that the page goes before its profile and interceptor.

@@ -259,6 +259,13 @@ void WebPage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
         const QString target = m_control.writer().shownAddress(request.requestedUrl());
         const QString context = m_control.LocationURL();
         const std::uint32_t flags = request.isUserInitiated() ? NWMF_USERINITIATED : 0;
+        // A local file a page of the program's may not reach opens in no
+        // window of its script's making, nor in one it could read: only at
+        // the user's action, and then in place of the page or in the
+        // desktop's own program.
+        const bool outOfReach = !m_control.writer().mayReach(url(), request.requestedUrl());
+        if (outOfReach && !request.isUserInitiated())
+            return;
         // The host's pop-up manager: S_FALSE blocks, a failure leaves it to us.
         if (auto *manager = m_control.site().service<INewWindowManager>())
             if (manager->EvaluateNewWindow(target, QString(), context, featuresOf(request), false, flags, 0) == S_FALSE)
@@ -274,7 +281,8 @@ void WebPage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
         if (cancel)
             return;
         if (auto *control = dynamic_cast<WebEngineControl *>(other)) {
-            request.openIn(control->page());
+            if (!outOfReach)
+                request.openIn(control->page());
             return;
         }
         // The browser's own new window: the user's web browser.

@@ -60,6 +60,11 @@ public:
     {
         m_routes.insert(target, {bytes, type});
     }
+    // The target answers with a redirect to `location`.
+    void redirect(const QByteArray &target, const QByteArray &location)
+    {
+        m_routes.insert(target, {{}, "text/plain", "302 Found", "Location: " + location + "\r\n"});
+    }
     // The target answers with a page titled `title`.
     void page(const QByteArray &target, const QByteArray &title)
     {
@@ -102,6 +107,8 @@ private:
     struct Content {
         QByteArray bytes;
         QByteArray type;
+        QByteArray status = "200 OK";
+        QByteArray headers = {};
     };
 
     void listen()
@@ -142,6 +149,8 @@ private:
         Content content{m_othersPage, "text/html; charset=utf-8"};
         if (const auto route = m_routes.constFind(request.target()); route != m_routes.constEnd()) {
             content = *route;
+            status = route->status;
+            headers = route->headers;
         } else if (m_others == Others::NotFound) {
             status = "404 Not Found";
             content = {"not here", "text/plain"};
