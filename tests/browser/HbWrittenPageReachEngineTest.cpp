@@ -77,7 +77,7 @@ protected:
                    read + "onconnect = e => { var p = e.ports[0]; p.onmessage = m => p.postMessage(read(m.data)); };");
         writeBytes(base + QStringLiteral("marker.htm"), "<html><body>marker</body></html>");
         ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("sub")));
-        ASSERT_TRUE(QFile::link(QStringLiteral("../outside"), base + QStringLiteral("link-out")));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../../outside"), base + QStringLiteral("sub/link-out")));
         ASSERT_TRUE(QFile::link(QStringLiteral("."), base + QStringLiteral("link-in")));
         engineOf(*Emb).SetDocumentBaseUrl(QUrl::fromLocalFile(base));
         // Where local pages may reach the network, as a host may let them
@@ -136,7 +136,7 @@ var dots = PERCENT + '2e' + PERCENT + '2E';
 xhr('XMLHttpRequest, encoded dots', WHERE == 'inside' ? 'sub/' + dots + '/secret.txt' : dots + '/outside/secret.txt');
 xhr('XMLHttpRequest, encoded letters',
     WHERE == 'inside' ? 'secr' + PERCENT + '65t.txt' : '../outs' + PERCENT + '69de/secret.txt');
-xhr('XMLHttpRequest, a symbolic link', (WHERE == 'inside' ? 'link-in/' : 'link-out/') + 'secret.txt');
+xhr('XMLHttpRequest, a symbolic link', (WHERE == 'inside' ? 'link-in/' : 'sub/link-out/') + 'secret.txt');
 xhr("XMLHttpRequest, a web server's redirect", %4);
 fetch(WHOLE + 'secret.txt').then(r => r.text()).then(t => tell('fetch', t), () => tell('fetch', 'refused'));
 frame('frame', A + 'secret.htm', false);
@@ -287,6 +287,31 @@ TEST_F(PageReach, TheProgramsSchemeServesNoFileOutsideTheBaseFolders)
     const QJsonObject results = QJsonDocument::fromJson(Emb->Document()->title().toUtf8()).object();
     EXPECT_EQ(results.value(QLatin1String("inside")).toString(), QStringLiteral("inside"));
     EXPECT_EQ(results.value(QLatin1String("outside")).toString(), QStringLiteral("refused"));
+}
+
+// The folder's own entries may be links to where the user keeps them (the
+// dictionaries on another disk): a page reaches what they hold. A link
+// within such an entry that leads out of it is not followed.
+TEST_F(PageReach, TheFoldersOwnEntriesMayLeadElsewhere)
+{
+    const QString kept = dir.filePath(QStringLiteral("kept")) + u'/';
+    ASSERT_TRUE(QDir().mkpath(kept + QStringLiteral("rus/img")));
+    ASSERT_TRUE(QFile::copy(folderOf("inside") + QStringLiteral("pic.png"), kept + QStringLiteral("rus/img/pic.png")));
+    ASSERT_TRUE(QFile::link(kept, folderOf("inside") + QStringLiteral("dic")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../../outside"), kept + QStringLiteral("rus/img/out")));
+    for (const bool fromMemory : {false, true}) {
+        SCOPED_TRACE(fromMemory ? "from memory" : "inline");
+        engineOf(*Emb).writer().setInlineLimit(fromMemory ? 0 : PageWriter::InlineLimitBytes);
+        load(QStringLiteral("<img id=kept src=dic/rus/img/pic.png><img id=out src=dic/rus/img/out/pic.png>"));
+        const auto width = [&](const char *id) {
+            return script(QStringLiteral("var p = document.getElementById(%1); return p.complete ? p.naturalWidth : -1;")
+                              .arg(jsString(QString::fromLatin1(id))))
+                .toInt();
+        };
+        EXPECT_TRUE(waitUntil([&] { return width("kept") >= 0 && width("out") >= 0; }));
+        EXPECT_EQ(width("kept"), 5);
+        EXPECT_EQ(width("out"), 0);
+    }
 }
 
 #include "HbWrittenPageReachEngineTest.moc"

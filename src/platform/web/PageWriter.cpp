@@ -137,38 +137,63 @@ bool isIn(const QString &path, const QString &folder)
 
 } // namespace
 
-QString PageWriter::realFolderOf(const QUrl &base) const
+QString PageWriter::realPathOf(const QString &path) const
 {
-    if (!base.isLocalFile())
-        return {};
-    const QString folder = localFolderOf(base);
-    if (const auto known = m_realFolders.constFind(folder); known != m_realFolders.constEnd())
+    if (const auto known = m_realPaths.constFind(path); known != m_realPaths.constEnd())
         return *known;
-    const QString real = asFolder(QFileInfo(folder).canonicalFilePath());
+    const QString real = QFileInfo(path).canonicalFilePath();
     if (!real.isEmpty())
-        m_realFolders.insert(folder, real);
+        m_realPaths.insert(path, real);
     return real;
 }
 
-std::optional<QString> PageWriter::folderReachedFrom(const QUrl &top) const
+PageWriter::Folder PageWriter::folderOfBase(const QUrl &base) const
+{
+    if (!base.isLocalFile())
+        return {};
+    const QString given = asFolder(QDir::cleanPath(localFolderOf(base)));
+    return {given, asFolder(realPathOf(given))};
+}
+
+// A file is in the folder where it really is. The folder's own entries
+// (the dictionaries' folder, the configuration) may be links to where the
+// user keeps them, on another disk; a link further in, which may have come
+// with a dictionary, leads nowhere out of the entry it is in.
+bool PageWriter::holds(const Folder &folder, const QString &path) const
+{
+    if (folder.real.isEmpty())
+        return false;
+    const QString given = QDir::cleanPath(path);
+    const QString real = QFileInfo(given).canonicalFilePath();
+    if (real.isEmpty())
+        return false;
+    if (isIn(real, folder.real))
+        return true;
+    if (!isIn(given, folder.given) || asFolder(given) == folder.given)
+        return false;
+    const qsizetype entryEnd = given.indexOf(u'/', folder.given.size());
+    const QString entry = realPathOf(entryEnd < 0 ? given : given.left(entryEnd));
+    return isIn(real, asFolder(entry));
+}
+
+std::optional<PageWriter::Folder> PageWriter::folderReachedFrom(const QUrl &top) const
 {
     if (isOwnScheme(top) || pageNamed(top)) {
         const QUrl *base = baseOfFolder(top);
-        return realFolderOf(base ? *base : m_baseUrl);
+        return folderOfBase(base ? *base : m_baseUrl);
     }
     if (!top.isLocalFile())
         return std::nullopt;
-    // A file of a base folder, by its path as given or by its real one: of
-    // the folders it is in, the outermost.
+    // A file of a base folder, by its path as given or where it really is:
+    // of the folders it is in, the outermost.
     const QString given = QDir::cleanPath(top.toLocalFile());
-    const QString real = QFileInfo(given).canonicalFilePath();
-    std::optional<QString> reached;
+    std::optional<Folder> reached;
     for (const QUrl &base : m_bases) {
-        const QString folder = realFolderOf(base);
-        if (folder.isEmpty() || !(isIn(real, folder) || isIn(given, asFolder(QDir::cleanPath(localFolderOf(base))))))
+        Folder folder = folderOfBase(base);
+        if (folder.real.isEmpty() || !(isIn(given, folder.given) || holds(folder, given)))
             continue;
-        if (!reached || folder.size() < reached->size())
-            reached = folder;
+        if (!reached || folder.real.size() < reached->real.size())
+            reached = std::move(folder);
     }
     return reached;
 }
@@ -183,14 +208,14 @@ bool PageWriter::mayReach(const QUrl &top, const QUrl &target) const
     }
     if (!file.isLocalFile())
         return true;
-    const std::optional<QString> folder = folderReachedFrom(top);
-    return !folder || isIn(QFileInfo(file.toLocalFile()).canonicalFilePath(), *folder);
+    const std::optional<Folder> folder = folderReachedFrom(top);
+    return !folder || holds(*folder, file.toLocalFile());
 }
 
-bool PageWriter::inABaseFolder(const QString &realPath) const
+bool PageWriter::inABaseFolder(const QString &path) const
 {
     for (const QUrl &base : m_bases)
-        if (isIn(realPath, realFolderOf(base)))
+        if (holds(folderOfBase(base), path))
             return true;
     return false;
 }
@@ -551,7 +576,7 @@ void PageWriter::serveReference(QWebEngineUrlRequestJob *job, const QUrl &target
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    if (!inABaseFolder(path)) {
+    if (!inABaseFolder(target.toLocalFile())) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }

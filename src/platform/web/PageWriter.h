@@ -189,23 +189,32 @@ private:
     void forgetUnreachablePages(bool bounded);
     QString shownWord(const QString &word) const;
     const QUrl *baseOfFolder(const QUrl &url) const;
-    // The real path, with its trailing slash, of the folder pages at `top`
-    // reach local files in; empty where they reach none, none where `top`
-    // is no page of the program's.
-    std::optional<QString> folderReachedFrom(const QUrl &top) const;
-    // The real path of a local base's folder, with its trailing slash;
-    // empty when the base is no local folder that is there.
-    QString realFolderOf(const QUrl &base) const;
-    bool inABaseFolder(const QString &realPath) const;
+    // A local folder by its path as given and by its real path, each with
+    // its trailing slash; the real one is empty where the folder is not
+    // there (or the base is not local), and the folder then holds nothing.
+    struct Folder {
+        QString given;
+        QString real;
+    };
+    Folder folderOfBase(const QUrl &base) const;
+    // The folder pages at `top` reach local files in; none where `top` is
+    // no page of the program's.
+    std::optional<Folder> folderReachedFrom(const QUrl &top) const;
+    // Whether the local file at `path` (as given) is in `folder`.
+    bool holds(const Folder &folder, const QString &path) const;
+    bool inABaseFolder(const QString &path) const;
+    // The real path of a folder or file by its path as given, kept.
+    QString realPathOf(const QString &path) const;
 
     QPointer<QWebEnginePage> m_page;
     std::unique_ptr<Scheme> m_scheme;
     QUrl m_baseUrl;
     // The base address of each folder pages were written in, by its path.
     QHash<QString, QUrl> m_bases;
-    // The real paths of the local base folders, by their paths as given:
-    // every request for a local file of a page asks for them.
-    mutable QHash<QString, QString> m_realFolders;
+    // The real paths of the local base folders and of their entries, by
+    // their paths as given: every request for a local file of a page asks
+    // for them.
+    mutable QHash<QString, QString> m_realPaths;
     Stage m_stage = Stage::Idle;
     // The page on its way goes inline.
     bool m_inline = false;
