@@ -18,6 +18,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <thread>
+
 namespace vocab {
 
 namespace {
@@ -539,16 +541,67 @@ namespace {
 // from a page at the base folder itself, by its content: any text (a page's
 // text among it, and an empty file) as plain text, a picture or a document
 // as what it is, and only what the engine shows not is offered for download.
-QByteArray typeOfFile(const QString &path)
+QByteArray typeOfFile(const QString &path, QIODevice &content)
 {
     static const QMimeDatabase types;
     const QMimeType named = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     if (!named.isDefault())
         return named.name().toLatin1();
-    const QMimeType content = types.mimeTypeForFile(path, QMimeDatabase::MatchContent);
-    if (content.inherits(QStringLiteral("text/plain")) || content.name() == QLatin1String("application/x-zerosize"))
+    const QMimeType read = types.mimeTypeForData(&content);
+    if (read.inherits(QStringLiteral("text/plain")) || read.name() == QLatin1String("application/x-zerosize"))
         return "text/plain";
-    return content.name().toLatin1();
+    return read.name().toLatin1();
+}
+
+// Where the answers of the reads of local files come back to: an object of
+// the program's thread for as long as the program runs. Made there first.
+QObject &answerDesk()
+{
+    static QObject *const desk = new QObject;
+    return *desk;
+}
+
+// A local file is opened and looked at, and anything but a plain file (a
+// pipe, a device: it may never end) read whole, on a thread of its own:
+// a file that answers late (a picture on a share that hangs) holds neither
+// the program nor the page it is part of. The engine reads a plain file on
+// a thread of its own. A thread waiting for a file that never comes goes
+// with the program; nothing waits for it.
+void serveFile(QWebEngineUrlRequestJob *job, const QString &path)
+{
+    QObject *desk = &answerDesk();
+    std::thread([desk, path, job = QPointer(job)] {
+        auto file = std::make_unique<QFile>(path);
+        std::unique_ptr<QIODevice> body;
+        QByteArray type;
+        if (file->open(QIODevice::ReadOnly)) {
+            if (QFileInfo(path).isFile()) {
+                type = typeOfFile(path, *file);
+                body = std::move(file);
+            } else {
+                auto whole = std::make_unique<QBuffer>();
+                whole->setData(file->readAll());
+                whole->open(QIODevice::ReadOnly);
+                type = typeOfFile(path, *whole);
+                body = std::move(whole);
+            }
+            body->moveToThread(desk->thread());
+        }
+        QMetaObject::invokeMethod(
+            desk,
+            [job, body = body.release(), type] {
+                std::unique_ptr<QIODevice> owned(body);
+                if (!job)
+                    return;
+                if (!owned) {
+                    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                    return;
+                }
+                owned->setParent(job);
+                job->reply(type, owned.release());
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 } // namespace
@@ -580,14 +633,11 @@ void PageWriter::serveReference(QWebEngineUrlRequestJob *job, const QUrl &target
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    auto file = std::make_unique<QFile>(path);
-    if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly)) {
+    if (QFileInfo(path).isDir()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    const QByteArray type = typeOfFile(path);
-    file->setParent(job);
-    job->reply(type, file.release());
+    serveFile(job, path);
 }
 
 // Only the pages the history can still come back to are held, and the one

@@ -162,35 +162,39 @@ TEST_F(WrittenPages, APageIsWrittenOnceInItsDocumentWhateverItsPicturesDo)
     engineOf(browser).SetDocumentBaseUrl(QUrl(folderUrl));
     const QString slow = page(QStringLiteral("Медленная"), QStringLiteral("<img src=slow.png>"));
 
-    events.clear();
-    EXPECT_LT(write(slow), PageWriter::LandingLimitMs / 2);
-    EXPECT_TRUE(writer().landed());
-    QElapsedTimer read;
-    read.start();
-    EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Медленная"));
-    EXPECT_LT(read.elapsed(), PageWriter::LandingLimitMs / 2) << "the read waited for the picture";
-    EXPECT_LT(write(page(QStringLiteral("Следующая"))), PageWriter::LandingLimitMs / 2);
-    EXPECT_TRUE(writer().landed());
-    EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Следующая"));
-    EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
+    for (const bool fromMemory : {false, true}) {
+        SCOPED_TRACE(fromMemory ? "from memory" : "inline");
+        writer().setInlineLimit(fromMemory ? 0 : PageWriter::InlineLimitBytes);
+        events.clear();
+        EXPECT_LT(write(slow), PageWriter::LandingLimitMs / 2);
+        EXPECT_TRUE(writer().landed());
+        QElapsedTimer read;
+        read.start();
+        EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Медленная"));
+        EXPECT_LT(read.elapsed(), PageWriter::LandingLimitMs / 2) << "the read waited for the picture";
+        EXPECT_LT(write(page(QStringLiteral("Следующая"))), PageWriter::LandingLimitMs / 2);
+        EXPECT_TRUE(writer().landed());
+        EXPECT_EQ(textOf(QStringLiteral("name")), QStringLiteral("Следующая"));
+        EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
 
-    // Back to the page: its picture is asked for again and holds its load.
-    events.clear();
-    browser.GoBack();
-    ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("navigated ") + folderUrl); }))
-        << events.join(u'|').toStdString();
-    ASSERT_TRUE(waitUntil([&] { return textOf(QStringLiteral("name")) == QStringLiteral("Медленная"); }));
-    EXPECT_TRUE(events.filter(QStringLiteral("complete ")).isEmpty()) << events.join(u'|').toStdString();
-    EXPECT_TRUE(browser.Busy());
-    ASSERT_TRUE(waitUntil([&] {
-        feed();
-        return !browser.Busy();
-    })) << events.join(u'|').toStdString();
-    EXPECT_EQ(events.filter(QStringLiteral("complete ")), QStringList{QStringLiteral("complete ") + folderUrl});
-    // Nothing more of it comes with the next page.
-    events.clear();
-    write(page(QStringLiteral("Третья")));
-    EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
+        // Back to the page: its picture is asked for again and holds its load.
+        events.clear();
+        browser.GoBack();
+        ASSERT_TRUE(waitUntil([&] { return events.contains(QStringLiteral("navigated ") + folderUrl); }))
+            << events.join(u'|').toStdString();
+        ASSERT_TRUE(waitUntil([&] { return textOf(QStringLiteral("name")) == QStringLiteral("Медленная"); }));
+        EXPECT_TRUE(events.filter(QStringLiteral("complete ")).isEmpty()) << events.join(u'|').toStdString();
+        EXPECT_TRUE(browser.Busy());
+        ASSERT_TRUE(waitUntil([&] {
+            feed();
+            return !browser.Busy();
+        })) << events.join(u'|').toStdString();
+        EXPECT_EQ(events.filter(QStringLiteral("complete ")), QStringList{QStringLiteral("complete ") + folderUrl});
+        // Nothing more of it comes with the next page.
+        events.clear();
+        write(page(QStringLiteral("Третья")));
+        EXPECT_TRUE(events.isEmpty()) << events.join(u'|').toStdString();
+    }
 }
 
 // The user goes back and forth between a long article and a short one many
