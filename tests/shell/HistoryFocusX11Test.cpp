@@ -118,10 +118,8 @@ protected:
     {
         if (page == Page::Start)
             form->Emb->Navigate(path("ConfigFiles/references.htm"));
-        else if (page == Page::Short)
-            lookUp(u"д"_qs, u"ДОМ"_qs);
         else
-            lookUp(u"е"_qs, u"ЕЖ"_qs);
+            ASSERT_TRUE(page == Page::Short ? lookUp(u"д"_qs, u"ДОМ"_qs) : lookUp(u"е"_qs, u"ЕЖ"_qs)) << state();
         ASSERT_TRUE(waitUntil([&] { return shows(page); }, 20000)) << nameOf(page) << "; " << state();
     }
 
