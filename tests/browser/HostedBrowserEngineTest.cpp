@@ -299,6 +299,61 @@ TEST_F(ArticleWindow, SetFocusToDocTakesTheFocusFromTheSearchBox)
     EXPECT_EQ(Emb->CanGrabFocus(), couldGrab);
 }
 
+// A page too long to go inline comes from another render process than a
+// short one, and the engine makes the page's widget anew for it, hiding the
+// one before and destroying it later. The keyboard keeps its place: on the
+// page, it is on the new page's widget; in the search box, it stays there;
+// asked for the page while the engine is between the two widgets, it goes
+// to the new one.
+TEST_F(ArticleWindow, TheKeyboardKeepsItsPlaceWhenTheEngineMakesThePageANewWidget)
+{
+    QString longArticle = QStringLiteral("<p>Длинная статья.</p>");
+    while (longArticle.size() < 200 * 1024)
+        longArticle += QStringLiteral("<p>Строка длинной статьи.</p>");
+    enum class Keyboard { OnThePage, InTheSearchBox, AskedForThePageMeanwhile };
+    const struct {
+        const char *what;
+        Keyboard keyboard;
+    } cases[] = {
+        {"on the page", Keyboard::OnThePage},
+        {"in the search box", Keyboard::InTheSearchBox},
+        {"asked for the page while the engine hides its widget", Keyboard::AskedForThePageMeanwhile},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        write(QStringLiteral("<p>Короткая статья.</p>"));
+        ASSERT_TRUE(waitUntilDrawn(*Emb));
+        if (c.keyboard == Keyboard::OnThePage) {
+            Emb->SetFocusToDoc();
+            ASSERT_TRUE(waitUntil([&] { return Emb->Doc4()->hasFocus(); }));
+        } else {
+            searchBox->setFocus();
+        }
+        const QPointer<QWidget> before = documentWindow();
+        struct AskOnHide : QObject {
+            THostedBrowser *browser = nullptr;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Hide)
+                    browser->SetFocusToDoc();
+                return false;
+            }
+        } askOnHide;
+        askOnHide.browser = Emb;
+        if (c.keyboard == Keyboard::AskedForThePageMeanwhile)
+            before->installEventFilter(&askOnHide);
+
+        write(longArticle);
+        ASSERT_TRUE(waitUntil([&] { return !Emb->Busy() && before.isNull(); }, 20000)) << "the widget before went";
+        QWidget *expected = c.keyboard == Keyboard::InTheSearchBox ? static_cast<QWidget *>(searchBox) : documentWindow();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == expected; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
+        if (expected == documentWindow()) {
+            EXPECT_TRUE(waitUntil([&] { return Emb->Doc4()->hasFocus(); })) << "the page has the keyboard";
+        }
+    }
+}
+
 TEST_F(ArticleWindow, ZoomsFromCodeAndFromTheUserTellingTheHost)
 {
     write(QStringLiteral("<p>Текст</p>"));

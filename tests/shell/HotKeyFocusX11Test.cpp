@@ -29,7 +29,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         if (GetParam() == Desktop::Openbox) {
-            ASSERT_NO_FATAL_FAILURE(waitForWindowManager());
+            ASSERT_NO_FATAL_FAILURE(waitForWindowManager(QRect(OtherLeft, OtherTop, 260, 220)));
             if (IsSkipped())
                 return;
         }
@@ -39,31 +39,6 @@ protected:
         ASSERT_TRUE(form->HotKeyOn(HotKeyCtrlShiftZ) && form->HotKeyOn(HotKeyCtrlCC));
         ASSERT_NE(HotKeyKeycode(form.get(), HotKeyCtrlShiftZ), 0) << "the chord is grabbed";
         other = x.otherWindow(OtherLeft, OtherTop, 260, 220);
-    }
-
-    // The entry that runs these tests under a window manager starts it with
-    // the X server, before the test.
-    void waitForWindowManager()
-    {
-        if (qEnvironmentVariableIsEmpty("VOCABULINARUM_TEST_WINDOW_MANAGER"))
-            GTEST_SKIP() << "runs in the test entry whose X server has a window manager";
-        ASSERT_TRUE(QTest::qWaitFor([] { return WindowManagerActivates(); }, 30000)) << "the window manager is up";
-        // It announces itself before it manages windows: the other
-        // program's window is framed once it does. Openbox can read the
-        // request to map a window made just after the announcement and
-        // leave it unhandled until some other event reaches it; on a desktop
-        // one soon does, here nothing else would, so the root is touched
-        // until the window is framed.
-        other = x.otherWindow(OtherLeft, OtherTop, 260, 220);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (x.parent(other) != x.root())
-                    return true;
-                x.touchRoot();
-                return false;
-            },
-            30000))
-            << "the window manager manages";
     }
 
     // The other program takes the keyboard, and the pointer rests over it.

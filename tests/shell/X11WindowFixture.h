@@ -10,6 +10,7 @@
 #include "ShellTexts.h"
 #include "WebEngineControl.h"
 #include "WebPage.h"
+#include "WindowActivation.h"
 #include "WindowFixture.h"
 #include "XInput.h"
 
@@ -30,6 +31,32 @@ protected:
         dir.writePair("dic/rus/rus", headwords);
         dir.writeList("ConfigFiles/dictionaries/dictionaries.ogl", headwords);
         LetterIndexTable::Build(headwords).WriteFile(path("ConfigFiles/dictionaries/dictionaries.dvc"));
+    }
+
+    // The entry that runs tests under a window manager starts it with the X
+    // server, before the test. Another program's window at `other` shows
+    // when the manager has begun to manage windows.
+    void waitForWindowManager(const QRect &other)
+    {
+        if (qEnvironmentVariableIsEmpty("VOCABULINARUM_TEST_WINDOW_MANAGER"))
+            GTEST_SKIP() << "runs in the test entry whose X server has a window manager";
+        ASSERT_TRUE(QTest::qWaitFor([] { return WindowManagerActivates(); }, 30000)) << "the window manager is up";
+        // It announces itself before it manages windows: the other
+        // program's window is framed once it does. Openbox can read the
+        // request to map a window made just after the announcement and
+        // leave it unhandled until some other event reaches it; on a desktop
+        // one soon does, here nothing else would, so the root is touched
+        // until the window is framed.
+        const xcb_window_t window = x.otherWindow(other.x(), other.y(), other.width(), other.height());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (x.parent(window) != x.root())
+                    return true;
+                x.touchRoot();
+                return false;
+            },
+            30000))
+            << "the window manager manages";
     }
 
     static xcb_window_t xWindow(const QWidget *widget)

@@ -408,7 +408,7 @@ HRESULT WebEngineControl::DoVerb(int iVerb, const TMsg *, IOleClientSite *, int,
 {
     if (iVerb != OLEIVERB_UIACTIVATE)
         return E_NOTIMPL;
-    m_view->setFocus(Qt::OtherFocusReason);
+    m_view->focusDocument(Qt::OtherFocusReason);
     return S_OK;
 }
 
