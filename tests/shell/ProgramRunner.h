@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,10 +55,13 @@ public:
         m_process.setProcessEnvironment(env);
     }
 
+    // The program file to start, in place of the one built.
+    void setProgram(const QString &path) { m_program = path; }
+
     void start()
     {
         QFile::remove(readyMarker());
-        m_process.start(VOCABULINARUM_EXE, {});
+        m_process.start(m_program, {});
         ASSERT_TRUE(m_process.waitForStarted(10000));
     }
 
@@ -83,6 +87,16 @@ public:
     }
 
     bool running() const { return m_process.state() != QProcess::NotRunning; }
+
+    // How many threads of the program wait in the kernel function named.
+    int threadsWaitingFor(const QByteArray &function) const
+    {
+        int waiting = 0;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(m_process.processId()));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            waiting += readBytes(tasks.filePath(task) + QStringLiteral("/wchan")) == function;
+        return waiting;
+    }
 
     bool waitExit(int ms = 60000) { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms); }
     int exitCode() const { return m_process.exitCode(); }
@@ -114,6 +128,7 @@ private:
 
     QString m_workDir;
     QString m_shared;
+    QString m_program = QStringLiteral(VOCABULINARUM_EXE);
     QProcess m_process;
 };
 

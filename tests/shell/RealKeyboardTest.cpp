@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vocab;
 using namespace vocab::test;
 
@@ -56,4 +59,47 @@ TEST(RealKeyboard, TypedWordArrowAndEnterReachTheAllDictionariesPage)
     ASSERT_TRUE(program.terminate());
     EXPECT_EQ(ListFile::read(dir.path("ConfigFiles/history.trv")), QStringList{u"лист"_qs});
     EXPECT_TRUE(program.messages().empty());
+}
+
+// A picture of an article that never comes (a file on a share that hangs,
+// here a pipe nobody writes to) keeps neither the page nor the program's
+// end waiting: the engine's read of it waits for ever, and the program ends
+// all the same, its files saved.
+TEST(RealKeyboard, TheProgramEndsThoughAPictureOfItsArticleNeverComes)
+{
+    FixtureFolder dir;
+    QDir(dir.base()).mkpath("ConfigFiles/dictionaries");
+    writeBytes(dir.path("ConfigFiles/references.htm"), "<html></html>");
+    dir.writeList("ConfigFiles/TreeView.trv", {texts::RootNodeCaption});
+    dir.writeAbout("forest", u"Лесной словарь"_qs);
+    dir.writeList("dic/forest/base/12.ogl", {u"ЛЕС"_qs, u"ЛИСТ"_qs});
+    dir.writeList("dic/forest/base/12.uvs", {u"ЛЕС, -а. <img src=\"##&slow.png\">"_qs, u"ЛИСТ, -а."_qs});
+    ASSERT_TRUE(QDir(dir.base()).mkpath("dic/forest/img"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("dic/forest/img/slow.png")).constData(), 0600), 0);
+    // The program's pictures are beside its file, as installed.
+    const QString program = dir.path("vocabulinarum");
+    if (::link(VOCABULINARUM_EXE, QFile::encodeName(program).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(VOCABULINARUM_EXE, program));
+    }
+    QTemporaryDir shared;
+
+    ProgramRunner runner(dir.base(), shared.path());
+    runner.setProgram(program);
+    const QString times = shared.filePath("times.log");
+    runner.setEnvironment("VOCABULINARUM_STARTUP_TIMES", times);
+    runner.start();
+    ASSERT_TRUE(runner.waitReady());
+    ASSERT_TRUE(xdotool({"search", "--sync", "--name", "^ Vocabulinarum$", "windowfocus", "--sync"}));
+    const auto noted = [&](const QRegularExpression &line) {
+        QFile file(times);
+        return file.open(QIODevice::ReadOnly) && line.match(QString::fromUtf8(file.readAll())).hasMatch();
+    };
+    ASSERT_TRUE(runner.waitUntil([&] { return noted(QRegularExpression(QStringLiteral("search-box-focused"))); }));
+    ASSERT_TRUE(xdotool({"type", "--delay", "60", u"лес"_qs}));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    // A thread of the program waits for the pipe to be opened to write.
+    ASSERT_TRUE(runner.waitUntil([&] { return runner.threadsWaitingFor("wait_for_partner") > 0; }))
+        << "the picture was never asked for";
+    ASSERT_TRUE(runner.terminate()) << "the program did not end";
+    EXPECT_EQ(ListFile::read(dir.path("ConfigFiles/history.trv")), QStringList{u"лес"_qs});
 }
