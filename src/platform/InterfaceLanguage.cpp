@@ -10,17 +10,33 @@ namespace vocab {
 
 namespace {
 
-// Texts of the program's own that stand beside Qt's standard ones and so
-// speak their language: English while Qt's are, Russian with them.
+// Texts that stand beside Qt's standard ones and so speak their language:
+// English while Qt's are, Russian with them. The program's own, and those
+// of Qt's that its Russian translation lacks.
 class OwnTexts : public QTranslator {
 public:
     using QTranslator::QTranslator;
 
     QString translate(const char *context, const char *sourceText, const char *, int) const override
     {
-        // A box's button for "this and every one to come", beside Qt's Yes and Cancel.
-        if (context && sourceText && std::strcmp(context, "vocab::MessageBox") == 0 && std::strcmp(sourceText, "&All") == 0)
-            return QStringLiteral("&Все");
+        struct Text {
+            const char *context;
+            const char *source;
+            const char16_t *russian;
+        };
+        static constexpr Text Texts[] = {
+            // A box's button for "this and every one to come", beside Qt's Yes and Cancel.
+            {"vocab::MessageBox", "&All", u"&Все"},
+            // The kinds of entry a file dialog lists.
+            {"QAbstractFileIconProvider", "Folder", u"Папка"},
+            {"QAbstractFileIconProvider", "Drive", u"Диск"},
+            {"QAbstractFileIconProvider", "Unknown", u"Неизвестно"},
+        };
+        if (!context || !sourceText)
+            return {};
+        for (const Text &text : Texts)
+            if (std::strcmp(context, text.context) == 0 && std::strcmp(sourceText, text.source) == 0)
+                return QString::fromUtf16(text.russian);
         return {};
     }
     bool isEmpty() const override { return false; }

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileIconProvider>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -108,8 +109,11 @@ TEST(RussianInterface, QtsOwnTextsAreRussian)
     EXPECT_TRUE(items.contains(QStringLiteral("&Копировать"))) << items.join(u'|').toStdString();
     EXPECT_TRUE(items.contains(QStringLiteral("В&ставить"))) << items.join(u'|').toStdString();
 
-    // A cause told in Qt's words is still known when Qt says it in Russian.
+    // What a file dialog says a folder is, which Qt's translation lacks.
     QTemporaryDir dir;
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("Папка"));
+
+    // A cause told in Qt's words is still known when Qt says it in Russian.
     QFile folder(dir.path());
     ASSERT_FALSE(folder.open(QIODevice::ReadOnly));
     EXPECT_EQ(FileErrorCause(folder), QStringLiteral("это папка, а не файл")) << folder.errorString().toStdString();
