@@ -72,8 +72,9 @@ TEST(RealKeyboard, TheProgramEndsThoughAPictureOfItsArticleNeverComes)
     writeBytes(dir.path("ConfigFiles/references.htm"), "<html></html>");
     dir.writeList("ConfigFiles/TreeView.trv", {texts::RootNodeCaption});
     dir.writeAbout("forest", u"Лесной словарь"_qs);
-    dir.writeList("dic/forest/base/12.ogl", {u"ЛЕС"_qs, u"ЛИСТ"_qs});
-    dir.writeList("dic/forest/base/12.uvs", {u"ЛЕС, -а. <img src=\"##&slow.png\">"_qs, u"ЛИСТ, -а."_qs});
+    // Latin letters, which xdotool types whatever the load of the machine.
+    dir.writeList("dic/forest/forest.ogl", {u"FOREST"_qs, u"LEAF"_qs});
+    dir.writeList("dic/forest/forest.uvs", {u"FOREST n. Trees. <img src=\"##&slow.png\">"_qs, u"LEAF n. Green."_qs});
     ASSERT_TRUE(QDir(dir.base()).mkpath("dic/forest/img"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("dic/forest/img/slow.png")).constData(), 0600), 0);
     // The program's pictures are beside its file, as installed.
@@ -95,11 +96,14 @@ TEST(RealKeyboard, TheProgramEndsThoughAPictureOfItsArticleNeverComes)
         return file.open(QIODevice::ReadOnly) && line.match(QString::fromUtf8(file.readAll())).hasMatch();
     };
     ASSERT_TRUE(runner.waitUntil([&] { return noted(QRegularExpression(QStringLiteral("search-box-focused"))); }));
-    ASSERT_TRUE(xdotool({"type", "--delay", "60", u"лес"_qs}));
+    ASSERT_TRUE(xdotool({"type", "--delay", "60", u"forest"_qs}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(runner.waitUntil([&] {
+        return noted(QRegularExpression(QStringLiteral(R"(search-box-focused\n(.*\n)*\d+ page-written [1-9])")));
+    })) << "no article page came";
     // A thread of the program waits for the pipe to be opened to write.
-    ASSERT_TRUE(runner.waitUntil([&] { return runner.threadsWaitingFor("wait_for_partner") > 0; }))
+    ASSERT_TRUE(runner.waitUntil([&] { return runner.threadsWaitingFor("wait_for_partner") > 0; }, 60000))
         << "the picture was never asked for";
     ASSERT_TRUE(runner.terminate()) << "the program did not end";
-    EXPECT_EQ(ListFile::read(dir.path("ConfigFiles/history.trv")), QStringList{u"лес"_qs});
+    EXPECT_EQ(ListFile::read(dir.path("ConfigFiles/history.trv")), QStringList{u"forest"_qs});
 }
