@@ -21,7 +21,7 @@ namespace vocab {
 namespace {
 
 // How long the program may take to end once the main window is gone.
-constexpr std::chrono::seconds EndingLimit{10};
+constexpr std::chrono::seconds EndingLimit{3};
 
 // Ends the process with `code` once `limit` has passed, should it still
 // be ending by then.
@@ -69,13 +69,12 @@ int ProgramMain(int argc, char **argv)
         form.show();
         WatchStartupTimes(form);
         result = app.exec();
-        // Everything the program keeps is saved by now; what is left is
-        // taking the window and the engine down, and the engine waits for
-        // every load still under way. A local file that never answers (a
-        // picture on a share that hangs) would keep the program from ending
-        // for as long.
-        EndWithin(EndingLimit, result);
     }
+    // Everything the program keeps is saved by now; what is left is taking
+    // the engine down, and it waits for every load still under way. A local
+    // file that never answers (a picture on a share that hangs) would keep
+    // the program from ending for as long.
+    EndWithin(EndingLimit, result);
     guard.reset();
     return result;
 }
