@@ -145,10 +145,11 @@ public:
     // reaches local files in its base folder and below alone: a written
     // page (whose text comes with a dictionary a user installed), an
     // address of the scheme, and a local file in a base folder, which a
-    // written page may go to. Folders are compared by their real paths, so
-    // that no "..", encoding or symbolic link leads out of one; a file that
-    // is not there is not reached either. Any other page, and any other
-    // address, is left to the engine's own rules.
+    // written page may go to. Files are judged where they really are, so
+    // that no "..", encoding or symbolic link leads out of the folder; only
+    // the folder's own entries may be links to where the user keeps them
+    // (holds). A file that is not there is not reached either. Any other
+    // page, and any other address, is left to the engine's own rules.
     bool mayReach(const QUrl &top, const QUrl &target) const;
 
     // The writer of `page`, if it has one.
