@@ -149,7 +149,13 @@ QString PageWriter::realPathOf(const QString &path) const
     return real;
 }
 
-PageWriter::Folder PageWriter::folderOfBase(const QUrl &base) const
+PageWriter::LocalPath PageWriter::localPathOf(const QString &path)
+{
+    const QString given = QDir::cleanPath(path);
+    return {given, QFileInfo(given).canonicalFilePath()};
+}
+
+PageWriter::LocalPath PageWriter::folderOfBase(const QUrl &base) const
 {
     if (!base.isLocalFile())
         return {};
@@ -161,24 +167,20 @@ PageWriter::Folder PageWriter::folderOfBase(const QUrl &base) const
 // (the dictionaries' folder, the configuration) may be links to where the
 // user keeps them, on another disk; a link further in, which may have come
 // with a dictionary, leads nowhere out of the entry it is in.
-bool PageWriter::holds(const Folder &folder, const QString &path) const
+bool PageWriter::holds(const LocalPath &folder, const LocalPath &file) const
 {
-    if (folder.real.isEmpty())
+    if (folder.real.isEmpty() || file.real.isEmpty())
         return false;
-    const QString given = QDir::cleanPath(path);
-    const QString real = QFileInfo(given).canonicalFilePath();
-    if (real.isEmpty())
-        return false;
-    if (isIn(real, folder.real))
+    if (isIn(file.real, folder.real))
         return true;
-    if (!isIn(given, folder.given) || asFolder(given) == folder.given)
+    if (!isIn(file.given, folder.given) || asFolder(file.given) == folder.given)
         return false;
-    const qsizetype entryEnd = given.indexOf(u'/', folder.given.size());
-    const QString entry = realPathOf(entryEnd < 0 ? given : given.left(entryEnd));
-    return isIn(real, asFolder(entry));
+    const qsizetype entryEnd = file.given.indexOf(u'/', folder.given.size());
+    const QString entry = realPathOf(entryEnd < 0 ? file.given : file.given.left(entryEnd));
+    return isIn(file.real, asFolder(entry));
 }
 
-std::optional<PageWriter::Folder> PageWriter::folderReachedFrom(const QUrl &top) const
+std::optional<PageWriter::LocalPath> PageWriter::folderReachedFrom(const QUrl &top) const
 {
     if (isOwnScheme(top) || pageNamed(top)) {
         const QUrl *base = baseOfFolder(top);
@@ -188,11 +190,11 @@ std::optional<PageWriter::Folder> PageWriter::folderReachedFrom(const QUrl &top)
         return std::nullopt;
     // A file of a base folder, by its path as given or where it really is:
     // of the folders it is in, the outermost.
-    const QString given = QDir::cleanPath(top.toLocalFile());
-    std::optional<Folder> reached;
+    const LocalPath page = localPathOf(top.toLocalFile());
+    std::optional<LocalPath> reached;
     for (const QUrl &base : m_bases) {
-        Folder folder = folderOfBase(base);
-        if (folder.real.isEmpty() || !(isIn(given, folder.given) || holds(folder, given)))
+        LocalPath folder = folderOfBase(base);
+        if (folder.real.isEmpty() || !(isIn(page.given, folder.given) || holds(folder, page)))
             continue;
         if (!reached || folder.real.size() < reached->real.size())
             reached = std::move(folder);
@@ -210,14 +212,14 @@ bool PageWriter::mayReach(const QUrl &top, const QUrl &target) const
     }
     if (!file.isLocalFile())
         return true;
-    const std::optional<Folder> folder = folderReachedFrom(top);
-    return !folder || holds(*folder, file.toLocalFile());
+    const std::optional<LocalPath> folder = folderReachedFrom(top);
+    return !folder || holds(*folder, localPathOf(file.toLocalFile()));
 }
 
-bool PageWriter::inABaseFolder(const QString &path) const
+bool PageWriter::inABaseFolder(const LocalPath &file) const
 {
     for (const QUrl &base : m_bases)
-        if (holds(folderOfBase(base), path))
+        if (holds(folderOfBase(base), file))
             return true;
     return false;
 }
@@ -505,10 +507,11 @@ void PageWriter::lookAtDocument()
     const quint64 name = m_name;
     m_page->runJavaScript(QStringLiteral("[document.URL,document.readyState]"), QWebEngineScript::MainWorld,
                           [guard = QPointer(this), name](const QVariant &answer) {
+                              if (!guard)
+                                  return;
+                              guard->m_looking.invalidate();
                               const QVariantList values = answer.toList();
-                              if (guard)
-                                  guard->m_looking.invalidate();
-                              if (!guard || name != guard->m_name || values.size() != 2
+                              if (name != guard->m_name || values.size() != 2
                                   || values.at(1).toString() == QLatin1String("loading"))
                                   return;
                               guard->loaded(QUrl(values.at(0).toString()), QWebEngineLoadingInfo::LoadSucceededStatus);
@@ -624,20 +627,20 @@ void PageWriter::serveReference(QWebEngineUrlRequestJob *job, const QUrl &target
     // Whatever page asks, the scheme gives no file outside the base folders;
     // the control's filter of requests keeps each page to its own. The file
     // read is the one looked at, by its real path.
-    const QString path = QFileInfo(target.toLocalFile()).canonicalFilePath();
-    if (path.isEmpty()) {
+    const LocalPath file = localPathOf(target.toLocalFile());
+    if (file.real.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    if (!inABaseFolder(target.toLocalFile())) {
+    if (!inABaseFolder(file)) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    if (QFileInfo(path).isDir()) {
+    if (QFileInfo(file.real).isDir()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    serveFile(job, path);
+    serveFile(job, file.real);
 }
 
 // Only the pages the history can still come back to are held, and the one

@@ -190,20 +190,21 @@ private:
     void forgetUnreachablePages(bool bounded);
     QString shownWord(const QString &word) const;
     const QUrl *baseOfFolder(const QUrl &url) const;
-    // A local folder by its path as given and by its real path, each with
-    // its trailing slash; the real one is empty where the folder is not
-    // there (or the base is not local), and the folder then holds nothing.
-    struct Folder {
+    // A local file or folder by its path as given (cleaned) and where it
+    // really is; the real path is empty where nothing is there (or a base
+    // is not local), and such a folder holds nothing. A folder's paths end
+    // with its trailing slash.
+    struct LocalPath {
         QString given;
         QString real;
     };
-    Folder folderOfBase(const QUrl &base) const;
+    static LocalPath localPathOf(const QString &path);
+    LocalPath folderOfBase(const QUrl &base) const;
     // The folder pages at `top` reach local files in; none where `top` is
     // no page of the program's.
-    std::optional<Folder> folderReachedFrom(const QUrl &top) const;
-    // Whether the local file at `path` (as given) is in `folder`.
-    bool holds(const Folder &folder, const QString &path) const;
-    bool inABaseFolder(const QString &path) const;
+    std::optional<LocalPath> folderReachedFrom(const QUrl &top) const;
+    bool holds(const LocalPath &folder, const LocalPath &file) const;
+    bool inABaseFolder(const LocalPath &file) const;
     // The real path of a folder or file by its path as given, kept.
     QString realPathOf(const QString &path) const;
 
