@@ -18,8 +18,6 @@ using namespace vocab::test;
 
 namespace {
 
-enum class Desktop { NoWindowManager, Openbox };
-
 constexpr xcb_keysym_t AltL = 0xffe9, Left = 0xff51, Right = 0xff53, Return = 0xff0d;
 constexpr std::uint8_t LeftButton = 1, BackButton = 8, ForwardButton = 9;
 
@@ -37,19 +35,13 @@ const char *nameOf(Page page)
     return "";
 }
 
-class HistoryFocusX11 : public X11WindowFixture, public ::testing::WithParamInterface<Desktop> {
+class HistoryFocusX11 : public X11DesktopFixture {
 protected:
     void SetUp() override
     {
-        X11WindowFixture::SetUp();
+        X11DesktopFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (GetParam() == Desktop::Openbox) {
-            ASSERT_NO_FATAL_FAILURE(waitForWindowManager(QRect(980, 760, 260, 220)));
-            if (IsSkipped())
-                return;
-        }
-        ASSERT_FALSE(WindowManagerActivates() != (GetParam() == Desktop::Openbox));
         // ЕЖ has an article over the limit of a page given to the engine
         // inline (256 KiB), ДОМ and КОТ short ones.
         QString hedgehog = u"ЕЖ, -а. Зверёк с иглами."_qs;
@@ -280,11 +272,6 @@ TEST_P(HistoryFocusX11, TheMouseSideButtonsGiveTheKeyboardToThePageTheyReach)
         EXPECT_TRUE(waitUntil([&] { return articleFocused(); })) << state();
         EXPECT_TRUE(pageTakes("def")) << state();
     }
-}
-
-std::string desktopName(const ::testing::TestParamInfo<Desktop> &desktop)
-{
-    return desktop.param == Desktop::Openbox ? "Openbox" : "NoWindowManager";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, HistoryFocusX11, ::testing::Values(Desktop::NoWindowManager, Desktop::Openbox),

@@ -16,35 +16,26 @@ using namespace vocab::test;
 
 namespace {
 
-enum class Desktop { NoWindowManager, Openbox };
-
 constexpr xcb_keysym_t ControlL = 0xffe3, ShiftL = 0xffe1;
-constexpr int OtherLeft = 980, OtherTop = 760;
 
-class HotKeyFocusX11 : public X11WindowFixture, public ::testing::WithParamInterface<Desktop> {
+class HotKeyFocusX11 : public X11DesktopFixture {
 protected:
     void SetUp() override
     {
-        X11WindowFixture::SetUp();
+        X11DesktopFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (GetParam() == Desktop::Openbox) {
-            ASSERT_NO_FATAL_FAILURE(waitForWindowManager(QRect(OtherLeft, OtherTop, 260, 220)));
-            if (IsSkipped())
-                return;
-        }
-        ASSERT_FALSE(WindowManagerActivates() != (GetParam() == Desktop::Openbox));
         writeOptions("[options]\r\nCtrlCC=1\r\nCtrlShiftZ=1\r\n");
         ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_TRUE(form->HotKeyOn(HotKeyCtrlShiftZ) && form->HotKeyOn(HotKeyCtrlCC));
         ASSERT_NE(HotKeyKeycode(form.get(), HotKeyCtrlShiftZ), 0) << "the chord is grabbed";
-        other = x.otherWindow(OtherLeft, OtherTop, 260, 220);
+        other = x.otherWindow(OtherWindow.x(), OtherWindow.y(), OtherWindow.width(), OtherWindow.height());
     }
 
     // The other program takes the keyboard, and the pointer rests over it.
     void focusOtherProgram()
     {
-        x.movePointer(OtherLeft + 130, OtherTop + 110);
+        x.movePointer(OtherWindow.x() + 130, OtherWindow.y() + 110);
         // The window's last event (the pointer leaving it) is older than
         // the other program's focus, as it is when the user has worked there.
         const xcb_timestamp_t left = x.serverTime();
@@ -111,11 +102,6 @@ TEST_P(HotKeyFocusX11, EveryPressOfTheHotKeysGivesTheWindowTheKeyboardFromAnothe
     EXPECT_EQ(focused, 4) << "Ctrl+Shift+C";
     EXPECT_EQ(selectedHeadword(), u"КОТ"_qs);
     EXPECT_TRUE(boxes.empty());
-}
-
-std::string desktopName(const ::testing::TestParamInfo<Desktop> &desktop)
-{
-    return desktop.param == Desktop::Openbox ? "Openbox" : "NoWindowManager";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, HotKeyFocusX11, ::testing::Values(Desktop::NoWindowManager, Desktop::Openbox),

@@ -21,41 +21,61 @@ bool xdotool(const QStringList &arguments)
     return QProcess::execute("xdotool", arguments) == 0;
 }
 
+// A program folder with its start page, the tree's root alone and a new
+// dictionary "forest", which the start installs and the root searches.
+class RealKeyboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(dir.base()).mkpath("ConfigFiles/dictionaries");
+        writeBytes(dir.path("ConfigFiles/references.htm"), "<html></html>");
+        dir.writeList("ConfigFiles/TreeView.trv", {texts::RootNodeCaption});
+        dir.writeAbout("forest", u"Лесной словарь"_qs);
+        program.setEnvironment("VOCABULINARUM_STARTUP_TIMES", times);
+    }
+
+    // Starts the program and waits until its search box has the keyboard.
+    // No window manager runs here: the window is given the keyboard focus
+    // directly, and the search box takes it on its timer.
+    void startTyping()
+    {
+        program.start();
+        ASSERT_TRUE(program.waitReady());
+        ASSERT_TRUE(xdotool({"search", "--sync", "--name", "^ Vocabulinarum$", "windowfocus", "--sync"}));
+        ASSERT_TRUE(program.waitUntil([&] { return noted(QStringLiteral("search-box-focused")); }));
+    }
+
+    // Whether the program has noted a moment that `pattern` matches: it
+    // notes when the search box takes the focus, and each page written,
+    // with its length.
+    bool noted(const QString &pattern) const
+    {
+        QFile file(times);
+        return file.open(QIODevice::ReadOnly) && QRegularExpression(pattern).match(QString::fromUtf8(file.readAll())).hasMatch();
+    }
+    bool waitForArticlePage()
+    {
+        return program.waitUntil([&] { return noted(QStringLiteral(R"(search-box-focused\n(.*\n)*\d+ page-written [1-9])")); });
+    }
+
+    FixtureFolder dir;
+    QTemporaryDir shared;
+    const QString times = shared.filePath("times.log");
+    ProgramRunner program{dir.base(), shared.path()};
+};
+
 } // namespace
 
-TEST(RealKeyboard, TypedWordArrowAndEnterReachTheAllDictionariesPage)
+TEST_F(RealKeyboard, TypedWordArrowAndEnterReachTheAllDictionariesPage)
 {
-    FixtureFolder dir;
-    QDir(dir.base()).mkpath("ConfigFiles/dictionaries");
-    writeBytes(dir.path("ConfigFiles/references.htm"), "<html></html>");
-    dir.writeList("ConfigFiles/TreeView.trv", {texts::RootNodeCaption});
-    dir.writeAbout("forest", u"Лесной словарь"_qs);
     dir.writePair("dic/forest/base/12", {u"ЛЕС"_qs, u"ЛИСТ"_qs});
-    QTemporaryDir shared;
-
-    ProgramRunner program(dir.base(), shared.path());
-    const QString times = shared.filePath("times.log");
-    program.setEnvironment("VOCABULINARUM_STARTUP_TIMES", times);
-    program.start();
-    ASSERT_TRUE(program.waitReady());
-    // The new dictionary is installed at start and the root searches its words.
-    // No window manager runs here: the window is given the keyboard focus directly.
-    ASSERT_TRUE(xdotool({"search", "--sync", "--name", "^ Vocabulinarum$", "windowfocus", "--sync"}));
-    // The search box takes the focus on its timer; the program notes when,
-    // and notes each page written, with its length.
-    const auto noted = [&](const QRegularExpression &line) {
-        QFile file(times);
-        return file.open(QIODevice::ReadOnly) && line.match(QString::fromUtf8(file.readAll())).hasMatch();
-    };
-    ASSERT_TRUE(program.waitUntil([&] { return noted(QRegularExpression(QStringLiteral("search-box-focused"))); }));
+    ASSERT_NO_FATAL_FAILURE(startTyping());
     ASSERT_TRUE(xdotool({"type", "--delay", "60", u"лес"_qs}));
     // Down moves the grid to the next headword, whose page Enter then builds.
     ASSERT_TRUE(xdotool({"key", "--delay", "100", "Down", "Return"}));
     // Enter on the root builds the page of the word from all dictionaries
     // and puts the word into the history, which is saved at the end.
-    EXPECT_TRUE(program.waitUntil([&] {
-        return noted(QRegularExpression(QStringLiteral(R"(search-box-focused\n(.*\n)*\d+ page-written [1-9])")));
-    })) << "no article page came";
+    EXPECT_TRUE(waitForArticlePage()) << "no article page came";
     ASSERT_TRUE(program.terminate());
     EXPECT_EQ(ListFile::read(dir.path("ConfigFiles/history.trv")), QStringList{u"лист"_qs});
     EXPECT_TRUE(program.messages().empty());
@@ -65,45 +85,26 @@ TEST(RealKeyboard, TypedWordArrowAndEnterReachTheAllDictionariesPage)
 // here a pipe nobody writes to) keeps neither the page nor the program's
 // end waiting: the engine's read of it waits for ever, and the program ends
 // all the same, its files saved.
-TEST(RealKeyboard, TheProgramEndsThoughAPictureOfItsArticleNeverComes)
+TEST_F(RealKeyboard, TheProgramEndsThoughAPictureOfItsArticleNeverComes)
 {
-    FixtureFolder dir;
-    QDir(dir.base()).mkpath("ConfigFiles/dictionaries");
-    writeBytes(dir.path("ConfigFiles/references.htm"), "<html></html>");
-    dir.writeList("ConfigFiles/TreeView.trv", {texts::RootNodeCaption});
-    dir.writeAbout("forest", u"Лесной словарь"_qs);
     // Latin letters, which xdotool types whatever the load of the machine.
     dir.writeList("dic/forest/forest.ogl", {u"FOREST"_qs, u"LEAF"_qs});
     dir.writeList("dic/forest/forest.uvs", {u"FOREST n. Trees. <img src=\"##&slow.png\">"_qs, u"LEAF n. Green."_qs});
     ASSERT_TRUE(QDir(dir.base()).mkpath("dic/forest/img"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("dic/forest/img/slow.png")).constData(), 0600), 0);
     // The program's pictures are beside its file, as installed.
-    const QString program = dir.path("vocabulinarum");
-    if (::link(VOCABULINARUM_EXE, QFile::encodeName(program).constData()) != 0) {
-        ASSERT_TRUE(QFile::copy(VOCABULINARUM_EXE, program));
+    const QString installed = dir.path("vocabulinarum");
+    if (::link(VOCABULINARUM_EXE, QFile::encodeName(installed).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(VOCABULINARUM_EXE, installed));
     }
-    QTemporaryDir shared;
-
-    ProgramRunner runner(dir.base(), shared.path());
-    runner.setProgram(program);
-    const QString times = shared.filePath("times.log");
-    runner.setEnvironment("VOCABULINARUM_STARTUP_TIMES", times);
-    runner.start();
-    ASSERT_TRUE(runner.waitReady());
-    ASSERT_TRUE(xdotool({"search", "--sync", "--name", "^ Vocabulinarum$", "windowfocus", "--sync"}));
-    const auto noted = [&](const QRegularExpression &line) {
-        QFile file(times);
-        return file.open(QIODevice::ReadOnly) && line.match(QString::fromUtf8(file.readAll())).hasMatch();
-    };
-    ASSERT_TRUE(runner.waitUntil([&] { return noted(QRegularExpression(QStringLiteral("search-box-focused"))); }));
+    program.setProgram(installed);
+    ASSERT_NO_FATAL_FAILURE(startTyping());
     ASSERT_TRUE(xdotool({"type", "--delay", "60", u"forest"_qs}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(runner.waitUntil([&] {
-        return noted(QRegularExpression(QStringLiteral(R"(search-box-focused\n(.*\n)*\d+ page-written [1-9])")));
-    })) << "no article page came";
+    ASSERT_TRUE(waitForArticlePage()) << "no article page came";
     // A thread of the program waits for the pipe to be opened to write.
-    ASSERT_TRUE(runner.waitUntil([&] { return runner.threadsWaitingFor("wait_for_partner") > 0; }, 60000))
+    ASSERT_TRUE(program.waitUntil([&] { return program.threadsWaitingFor("wait_for_partner") > 0; }, 60000))
         << "the picture was never asked for";
-    ASSERT_TRUE(runner.terminate()) << "the program did not end";
+    ASSERT_TRUE(program.terminate()) << "the program did not end";
     EXPECT_EQ(ListFile::read(dir.path("ConfigFiles/history.trv")), QStringList{u"forest"_qs});
 }
